@@ -1,0 +1,33 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace sg {
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+void Log::Write(LogLevel level, std::string text) {
+  if (echo) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
+  entries.push_back({level, std::move(text), frame});
+}
+
+int Log::Count(LogLevel level) const {
+  int n = 0;
+  for (auto& e : entries) n += e.level == level;
+  return n;
+}
+
+bool Log::Contains(LogLevel level, const std::string& fragment) const {
+  for (auto& e : entries)
+    if (e.level == level && e.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace sg

@@ -1,0 +1,87 @@
+#pragma once
+// One description per component class: name, base, fields with their defaults,
+// methods callable by name, hooks it defines. Everything that works by name uses it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Value.h"
+
+namespace sg {
+
+class Component;
+
+enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Rect, Enum, LayerMask, Ref, Asset, List };
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> members;
+  const char* NameOf(int value) const;          // null for a value with no name
+  bool ValueOf(const std::string& name, int* value) const;
+};
+
+// The static shape of a field's values: kind, and for enums, references, assets and lists what they hold.
+struct ValueShape {
+  FieldKind kind = FieldKind::Int;
+  std::type_index cppType = typeid(void);  // enum type, reference target type or asset type
+  std::shared_ptr<const ValueShape> element;  // lists
+  std::string Describe() const;               // for error messages: "a float", "a reference to Camera", ...
+  const EnumInfo* Enum() const;
+};
+
+struct FieldInfo {
+  std::string name;
+  ValueShape shape;
+  bool readOnly = false;    // a property without a setter: traced, never loaded
+  bool serialized = true;   // loaded from scenes and copied by instantiate
+  std::function<Value(const Component&)> get;
+  // Converts and stores; on a value of the wrong shape returns false and says what was expected.
+  std::function<bool(Component&, const Value&, std::string* error)> set;
+};
+
+struct MethodInfo {
+  std::string name;
+  int arity = 0;  // 0 or 1
+  ValueShape argument;
+  std::function<bool(Component&, const Value&, std::string* error)> call;
+};
+
+enum Hook : uint32_t {
+  HookUpdate = 1u << 0,
+  HookFixedUpdate = 1u << 1,
+  HookLateUpdate = 1u << 2,
+  HookOnGUI = 1u << 3,
+};
+
+struct TypeInfo {
+  std::string name;
+  std::string baseName;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  std::vector<FieldInfo> fields;                         // own fields, in declaration order
+  std::vector<MethodInfo> methods;
+  uint32_t hooks = 0;
+
+  const TypeInfo* Base() const;
+  // Searches this type, then its bases.
+  const FieldInfo* FindField(const std::string& name) const;
+  const MethodInfo* FindMethod(const std::string& name) const;
+  // Every field, base types' first.
+  std::vector<const FieldInfo*> AllFields() const;
+  bool IsA(const TypeInfo& other) const;
+};
+
+namespace registry {
+TypeInfo& Add(TypeInfo info);
+const TypeInfo* Find(const std::string& name);
+const TypeInfo* Find(std::type_index type);
+void AddEnum(std::type_index type, EnumInfo info);
+const EnumInfo* FindEnum(std::type_index type);
+std::vector<const TypeInfo*> AllTypes();
+}  // namespace registry
+
+std::string DescribeValue(const Value& value);  // "a number", "a string", ... for errors
+
+}  // namespace sg

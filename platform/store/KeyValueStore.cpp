@@ -1,0 +1,258 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace sg {
+
+namespace {
+
+// The stored kind of a value; a read asks for one kind, so the other reads as absent.
+constexpr int KindInt = 0;
+constexpr int KindFloat = 1;
+
+// Bumped when the table layout changes; a newer file is refused, not guessed at.
+constexpr int SchemaVersion = 1;
+// Marks our files, so another program's SQLite file is refused rather than written into.
+constexpr std::int64_t ApplicationId = 0x53474B56; // "SGKV"
+
+// Resets a statement when a call leaves, so no read holds a lock between calls.
+struct StatementReset {
+    sqlite3_stmt* statement;
+    ~StatementReset() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+bool BindKey(sqlite3_stmt* statement, std::string_view key) {
+    // A null pointer would bind SQL NULL; an empty view is still the empty key.
+    const char* text = key.data() ? key.data() : "";
+    // SQLITE_TRANSIENT: SQLite copies the key, the caller's view may not outlive the call.
+    return sqlite3_bind_text64(statement, 1, text, key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+           SQLITE_OK;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* why) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    *why = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+// Runs a statement that yields one integer (a pragma or a count).
+bool QueryInt(sqlite3* db, const char* sql, std::int64_t* out, std::string* why) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+        return false;
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) *out = sqlite3_column_int64(statement, 0);
+    else *why = sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_ROW;
+}
+
+} // namespace
+
+KeyValueStore::KeyValueStore(sqlite3* db, std::filesystem::path file)
+    : db(db), file(std::move(file)) {}
+
+KeyValueStore::~KeyValueStore() {
+    for (sqlite3_stmt* statement :
+         {getStatement, hasStatement, putStatement, deleteStatement, deleteAllStatement})
+        sqlite3_finalize(statement);
+    // The last connection to close checkpoints the WAL and removes it, leaving one file.
+    sqlite3_close(db);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file,
+                                                   std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<KeyValueStore> {
+        if (error) *error = "cannot open store '" + file.string() + "': " + why;
+        return nullptr;
+    };
+    if (file.empty()) return fail("no file given");
+
+    std::error_code ec;
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) return fail("cannot create folder '" + folder.string() + "': " + ec.message());
+    }
+    if (std::filesystem::is_directory(file, ec)) return fail("it is a folder");
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                       SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    // Owns the handle from here on, even a failed one, so every path closes it.
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, file));
+    if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "out of memory");
+
+    sqlite3_extended_result_codes(db, 1);
+    // Another process (the simulator, a second game) may hold the lock briefly.
+    sqlite3_busy_timeout(db, 5000);
+    // SQLite silently falls back to read-only for a write-protected file; a
+    // store that cannot keep writes is an error the caller should see.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+
+    std::string why;
+    std::int64_t version = 0;
+    // Reading the header first refuses a foreign file before anything is written to it.
+    if (!QueryInt(db, "PRAGMA user_version", &version, &why)) return fail(why);
+    if (version > SchemaVersion)
+        return fail("made by a newer version (schema " + std::to_string(version) + ")");
+    std::int64_t applicationId = 0;
+    std::int64_t tables = 0;
+    if (!QueryInt(db, "PRAGMA application_id", &applicationId, &why) ||
+        !QueryInt(db, "SELECT count(*) FROM sqlite_schema", &tables, &why))
+        return fail(why);
+    if (applicationId != ApplicationId && (applicationId != 0 || tables != 0))
+        return fail("the file is another program's database");
+
+    // WAL: one sync per commit; synchronous=FULL makes that sync happen before
+    // the commit returns, so a returned Set is on disk.
+    if (!Exec(db, "PRAGMA journal_mode=WAL", &why) ||
+        !Exec(db, "PRAGMA synchronous=FULL", &why))
+        return fail(why);
+    if (!store->Prepare(&why)) return fail(why);
+    return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, {}));
+    std::string why;
+    if (rc != SQLITE_OK || !store->Prepare(&why)) return nullptr; // only when out of memory
+    return store;
+}
+
+bool KeyValueStore::Prepare(std::string* why) {
+    // One transaction, so a crash during creation leaves either no table or a complete one.
+    const std::string schema =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS entries("
+        "  key TEXT PRIMARY KEY NOT NULL,"
+        "  kind INTEGER NOT NULL,"
+        // Floats are kept as their bit pattern: exact, and NaN would otherwise become NULL.
+        "  value INTEGER NOT NULL"
+        ") WITHOUT ROWID;"
+        "PRAGMA user_version=" + std::to_string(SchemaVersion) + ";"
+        "PRAGMA application_id=" + std::to_string(ApplicationId) + ";"
+        "COMMIT;";
+    if (!Exec(db, schema.c_str(), why)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&getStatement, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2"},
+        {&hasStatement, "SELECT 1 FROM entries WHERE key = ?1"},
+        {&putStatement, "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)"},
+        {&deleteStatement, "DELETE FROM entries WHERE key = ?1"},
+        {&deleteAllStatement, "DELETE FROM entries"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK) {
+            *why = sqlite3_errmsg(db);
+            return false;
+        }
+    }
+    return true;
+}
+
+void KeyValueStore::Fail(std::string_view what) const {
+    lastError = std::string(what) + ": " + sqlite3_errmsg(db);
+}
+
+bool KeyValueStore::Read(std::string_view key, int kind, std::int64_t* value) const {
+    StatementReset reset{getStatement};
+    if (!BindKey(getStatement, key) || sqlite3_bind_int(getStatement, 2, kind) != SQLITE_OK) {
+        Fail("read");
+        return false;
+    }
+    const int rc = sqlite3_step(getStatement);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+        Fail("read");
+        return false;
+    }
+    // A value edited by hand out of range reads as absent rather than truncated.
+    if (sqlite3_column_type(getStatement, 0) != SQLITE_INTEGER) return false;
+    *value = sqlite3_column_int64(getStatement, 0);
+    return *value >= std::numeric_limits<std::int32_t>::min() &&
+           *value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
+    std::int64_t value = 0;
+    return Read(key, KindInt, &value) ? static_cast<std::int32_t>(value) : fallback;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+    std::int64_t value = 0;
+    return Read(key, KindFloat, &value) ? std::bit_cast<float>(static_cast<std::int32_t>(value))
+                                        : fallback;
+}
+
+bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
+    StatementReset reset{putStatement};
+    // In autocommit mode the step is the whole transaction: it is durable once it returns.
+    if (!BindKey(putStatement, key) || sqlite3_bind_int(putStatement, 2, kind) != SQLITE_OK ||
+        sqlite3_bind_int(putStatement, 3, value) != SQLITE_OK ||
+        sqlite3_step(putStatement) != SQLITE_DONE) {
+        Fail("write '" + std::string(key) + "'");
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    return Put(key, KindInt, value);
+}
+
+bool KeyValueStore::SetFloat(std::string_view key, float value) {
+    return Put(key, KindFloat, std::bit_cast<std::int32_t>(value));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    StatementReset reset{hasStatement};
+    if (!BindKey(hasStatement, key)) return false;
+    const int rc = sqlite3_step(hasStatement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("read '" + std::string(key) + "'");
+    return rc == SQLITE_ROW;
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+    StatementReset reset{deleteStatement};
+    if (!BindKey(deleteStatement, key) || sqlite3_step(deleteStatement) != SQLITE_DONE) {
+        Fail("delete '" + std::string(key) + "'");
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::DeleteAll() {
+    StatementReset reset{deleteAllStatement};
+    if (sqlite3_step(deleteAllStatement) != SQLITE_DONE) {
+        Fail("delete all");
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::Save() {
+    return true;
+}
+
+} // namespace sg

@@ -1,0 +1,73 @@
+#pragma once
+
+// Persistent key-value store: 32-bit ints and floats under string keys, kept
+// in one SQLite file. Every Set commits before it returns, so an acknowledged
+// write survives a crash of the process (or of the machine) at any moment.
+//
+// Not thread-safe: one store is used from one thread (the world's).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sg {
+
+class KeyValueStore {
+public:
+    // Opens (or creates) the store in `file`, creating missing parent folders.
+    // On failure returns null and, if `error` is given, a message naming the
+    // file and the reason. A file that is not a store is never modified.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
+                                               std::string* error = nullptr);
+
+    // A store that lives only as long as the object, for tests and tools.
+    static std::unique_ptr<KeyValueStore> OpenInMemory();
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // A key that is absent, or holds the other type, reads `fallback`.
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+
+    // Replaces whatever the key held, whatever its type. Returns false (and
+    // sets LastError) if the write could not be committed.
+    bool SetInt(std::string_view key, std::int32_t value);
+    bool SetFloat(std::string_view key, float value);
+
+    bool HasKey(std::string_view key) const;
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    // Every write is already committed; kept for callers that flush on exit.
+    bool Save();
+
+    // The message of the last failed operation; empty if none failed.
+    const std::string& LastError() const { return lastError; }
+    // The backing file; empty for an in-memory store.
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    KeyValueStore(sqlite3* db, std::filesystem::path file);
+    bool Prepare(std::string* why);
+    bool Put(std::string_view key, int kind, std::int32_t value);
+    bool Read(std::string_view key, int kind, std::int64_t* value) const;
+    void Fail(std::string_view what) const;
+
+    sqlite3* db = nullptr;
+    std::filesystem::path file;
+    sqlite3_stmt* getStatement = nullptr;
+    sqlite3_stmt* hasStatement = nullptr;
+    sqlite3_stmt* putStatement = nullptr;
+    sqlite3_stmt* deleteStatement = nullptr;
+    sqlite3_stmt* deleteAllStatement = nullptr;
+    mutable std::string lastError;
+};
+
+} // namespace sg
