@@ -1,0 +1,35 @@
+#include "platform/render/Mesh.h"
+
+namespace sg {
+
+bool Bounds::Contains(const Vector3& p) const {
+  Vector3 lo = Min(), hi = Max();
+  return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+}
+
+void Bounds::Encapsulate(const Vector3& p) {
+  Vector3 lo = glm::min(Min(), p), hi = glm::max(Max(), p);
+  center = (lo + hi) * 0.5f;
+  extents = (hi - lo) * 0.5f;
+}
+
+Bounds Mesh::ComputeBounds() const {
+  if (vertices.empty()) return {};
+  Bounds b{vertices[0], {0, 0, 0}};
+  for (const Vector3& v : vertices) b.Encapsulate(v);
+  return b;
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(vertices.size(), Vector3{0, 0, 0});
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    Vector3 n = Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    normals[a] += n;
+    normals[b] += n;
+    normals[c] += n;
+  }
+  for (Vector3& n : normals) n = Normalized(n);
+}
+
+}  // namespace sg

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace sg {
+
+struct Bounds {
+  Vector3 center{0, 0, 0};
+  Vector3 extents{0, 0, 0};  // half the size
+  Vector3 Min() const { return center - extents; }
+  Vector3 Max() const { return center + extents; }
+  bool Contains(const Vector3& p) const;
+  void Encapsulate(const Vector3& p);
+};
+
+// Triangle mesh data, shared between the components that show or collide with it.
+struct Mesh {
+  static constexpr const char* assetTypeName = "Mesh";
+  std::string name;
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Color> colors;
+  std::vector<Vector2> uv;
+  std::vector<int> triangles;  // three vertex indices per triangle
+
+  Bounds ComputeBounds() const;
+  void RecalculateNormals();
+};
+
+}  // namespace sg
