@@ -24,8 +24,9 @@ struct EnumInfo {
 
 // The static shape of a field's values: kind, and for enums, references, assets and lists what they hold.
 struct ValueShape {
-  FieldKind kind = FieldKind::Int;
-  std::type_index cppType = typeid(void);  // enum type, reference target type or asset type
+  ValueShape(FieldKind k = FieldKind::Int, std::type_index type = typeid(void)) : kind(k), cppType(type) {}
+  FieldKind kind;
+  std::type_index cppType;  // enum type, reference target type or asset type
   std::shared_ptr<const ValueShape> element;  // lists
   std::string Describe() const;               // for error messages: "a float", "a reference to Camera", ...
   const EnumInfo* Enum() const;
