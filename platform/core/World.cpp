@@ -9,7 +9,7 @@
 
 namespace sg {
 
-World::World(WorldOptions opts) : options(std::move(opts)), random(options.seed) {
+World::World(WorldOptions opts) : random(opts.seed), options(std::move(opts)) {
   log.echo = options.echoLog;
   if (!options.storePath.empty()) {
     std::string error;
