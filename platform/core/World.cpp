@@ -261,7 +261,7 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::EndOfFrame() {
   for (auto& d : delayed)
-    if (d.target && d.due <= time.time + 1e-9) {
+    if (d.target && d.due <= time.time + Time::epsilon) {
       marked.push_back(d.target);
       d.target = nullptr;
     }
