@@ -23,8 +23,8 @@ void BM_FrameOf10000Behaviours(benchmark::State& state) {
   for (int i = 0; i < count; ++i) world.CreateObject("b").AddComponent<Busy>();
   world.Step(0.02f);
   for (auto _ : state) world.Step(0.02f);  // one physics step per frame: every hook runs once
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOf10000Behaviours)->Unit(benchmark::kMicrosecond);
 

@@ -31,7 +31,8 @@ void InvokeScheduler::RunDue(double now, Log& log) {
     // The earliest due call; ties go to the one scheduled first.
     Call* next = nullptr;
     for (Call& c : calls)
-      if (!c.cancelled && c.due <= now + Time::epsilon && (!next || c.due < next->due || (c.due == next->due && c.order < next->order)))
+      if (!c.cancelled && c.due <= now + Time::epsilon &&
+          (!next || c.due < next->due || (c.due == next->due && c.order < next->order)))
         next = &c;
     if (!next) break;
     Behaviour* target = next->target.Get();

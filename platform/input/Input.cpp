@@ -101,7 +101,8 @@ void Input::BeginFrame(float dt) {
   // Fingers that ended last frame are gone; the others stay put until moved.
   std::vector<Touch> next;
   for (const Touch& t : touches)
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) next.push_back({t.fingerId, t.position, TouchPhase::Stationary});
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+      next.push_back({t.fingerId, t.position, TouchPhase::Stationary});
   for (const Touch& p : pendingTouches) {
     bool found = false;
     for (Touch& t : next)

@@ -64,7 +64,9 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
                      "weights": [0.5, 1], "enabled": false}]},
     {"id": 10, "prefab": "walker", "name": "Walker A", "transform": {"position": [3, 0, 0]},
      "overrides": {"Sample.speed": 7, "Eye:Sample.label": "left eye"}}
-  ]})", &error)) << error;
+  ]})",
+                   &error))
+      << error;
 
   SceneObject* boss = world.Find("Boss");
   ASSERT_NE(boss, nullptr);
@@ -133,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "expected one of Mood (Calm, Angry)"},
         BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": {"ref": 99}}]}]})",
                  "/target: no object or component with id 99"},
-        BadScene{R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", "/objects/1/id: id 1 is used twice"},
+        BadScene{R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})",
+                 "/objects/1/id: id 1 is used twice"},
         BadScene{R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer: expected a layer from 0 to 31"},
         BadScene{R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key of an object"},
         BadScene{R"({"objects": [{"prefab": "missing"}]})", "missing.json: cannot be read"},
