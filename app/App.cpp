@@ -1,0 +1,182 @@
+#include "app/App.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/Gui.h"
+#include "app/InputBridge.h"
+#include "app/Reflect.h"
+#include "app/SceneDrawer.h"
+#include "app/Screenshot.h"
+#include "app/SoundOutput.h"
+#include "app/Window.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
+#include "platform/services/ScreenCapture.h"
+#include "platform/store/DataFolder.h"
+
+namespace sg::app {
+
+namespace {
+
+constexpr float fixedFrameTime = 1.0f / 60.0f;
+
+void Say(const std::string& line) { std::fprintf(stderr, "stargrip: %s\n", line.c_str()); }
+
+}  // namespace
+
+App::App(AppOptions o) : options(std::move(o)) {}
+
+App::~App() {
+  // The world's components may hold sound and drawing resources' users: it goes first.
+  world.reset();
+  sound.reset();
+  input.reset();
+  drawer.reset();
+  gui.reset();
+  window.reset();
+  SDL_Quit();
+}
+
+int App::Run() {
+  if (int code = Start()) return code;
+  Loop();
+  if (!options.screenshot.empty()) {
+    // The last frame is on screen already; drawing the same world again gives the same picture.
+    DrawFrame();
+    std::string error;
+    if (!SaveScreenshot(options.screenshot, world->input.ScreenWidth(), world->input.ScreenHeight(), &error)) {
+      Say(error);
+      return 1;
+    }
+  }
+  if (options.frames > 0 && framesRun > 0) {
+    double mean = totalSeconds / framesRun;
+    Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps)", framesRun,
+                    world->input.ScreenWidth(), world->input.ScreenHeight(), mean * 1000, 1 / mean));
+  }
+  return 0;
+}
+
+int App::Start() {
+  std::filesystem::path content = options.contentDir.empty() ? std::filesystem::path(SG_SOURCE_DIR) / "content"
+                                                              : options.contentDir;
+  WorldOptions wo;
+  wo.contentRoot = content;
+  wo.storePath = options.dataDir.empty() ? DefaultStorePath() : StorePathIn(options.dataDir);
+  dataFolder = wo.storePath.parent_path();
+  // Automated runs repeat themselves; a player's runs differ.
+  wo.seed = options.seed ? *options.seed
+                         : options.frames > 0 ? 1
+                                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  wo.echoLog = true;
+  world = std::make_unique<World>(wo);
+
+  std::string error;
+  std::vector<std::string> scenes = world->BuildScenes(&error);
+  if (scenes.empty()) {
+    Say(error.empty() ? content.string() + "/build.json lists no scenes" : error);
+    return 2;
+  }
+  std::string scene = options.scene.empty() ? scenes.front() : options.scene;
+  if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+    Say(fmt::format("unknown scene '{}': {}/build.json lists {}", scene, content.string(), fmt::join(scenes, ", ")));
+    return 2;
+  }
+
+  window = Window::Open("Stargrip", options.width, options.height, &error);
+  if (!window) {
+    Say(error);
+    return 1;
+  }
+  window->SetVsync(options.frames == 0);  // automated runs go as fast as they can
+  std::string warning;
+  gui = Gui::Create(*window, &warning);
+  if (!warning.empty()) world->log.Warning("{}", warning);
+  drawer = std::make_unique<SceneDrawer>();
+  if (!drawer->Init(&error)) {
+    Say(error);
+    return 1;
+  }
+  input = std::make_unique<InputBridge>(*world, window->Handle());
+  input->BeginFrame();  // the screen size, before the scene's components wake
+  sound = SoundOutput::Open(AudioSystem::sampleRate, &error);
+  if (sound)
+    world->System<AudioSystem>().SetOutput([this](const float* stereo, int frames) { sound->Queue(stereo, frames); });
+  else
+    world->log.Info("no sound device ({}); playing silent", error);
+  world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
+
+  if (!world->LoadSceneNow(scene, &error)) {
+    Say(error);
+    return 1;
+  }
+  for (const std::string& call : options.calls)
+    if (!Call(*world, call, &error)) {
+      Say(error);
+      return 2;
+    }
+  return 0;
+}
+
+bool App::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+      overlay.visible = !overlay.visible;
+      continue;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+      window->ToggleFullscreen();
+      continue;
+    }
+    input->Handle(e);
+  }
+  return true;
+}
+
+void App::DrawFrame() {
+  int w = 0, h = 0;
+  window->DrawableSize(w, h);
+  drawer->Draw(*world, w, h);
+  gui->BeginFrame();
+  overlay.Draw(*world, stats, gui->OverlayFont());
+  gui->EndFrame();
+}
+
+void App::SaveCaptures() {
+  for (const std::string& name : captures) {
+    std::string error;
+    if (!SaveScreenshot(dataFolder / name, world->input.ScreenWidth(), world->input.ScreenHeight(), &error))
+      world->log.Error("{}", error);
+  }
+  captures.clear();
+}
+
+void App::Loop() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  float frameTime = fixedFrameTime;
+  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    if (!PollEvents()) break;
+    input->BeginFrame();
+    world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
+    if (world->QuitRequested()) break;
+    DrawFrame();
+    SaveCaptures();
+    window->Swap();
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    frameTime = static_cast<float>(static_cast<double>(now - last) / ticks);
+    last = now;
+    stats.Add(frameTime);
+    totalSeconds += frameTime;
+    ++framesRun;
+  }
+}
+
+}  // namespace sg::app

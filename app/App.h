@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/DebugOverlay.h"
+
+namespace sg {
+class World;
+}
+
+namespace sg::app {
+
+class Window;
+class Gui;
+class SceneDrawer;
+class InputBridge;
+class SoundOutput;
+
+// The desktop program: a world driven frame by frame, drawn into a window, heard through the
+// sound device, played with keyboard, mouse, touch or a game controller.
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  // The process's exit code: 0, 1 when the game cannot run here, 2 for bad values.
+  int Run();
+
+ private:
+  int Start();
+  void Loop();
+  bool PollEvents();  // false once the player closes the window
+  void DrawFrame();
+  void SaveCaptures();
+
+  AppOptions options;
+  std::filesystem::path dataFolder;
+  std::unique_ptr<World> world;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Gui> gui;
+  std::unique_ptr<SceneDrawer> drawer;
+  std::unique_ptr<InputBridge> input;
+  std::unique_ptr<SoundOutput> sound;
+  DebugOverlay overlay;
+  FrameStats stats;
+  std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
+  double totalSeconds = 0;            // frame time of the run, for its closing line
+  int framesRun = 0;
+};
+
+}  // namespace sg::app

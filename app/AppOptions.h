@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sg::app {
+
+// What the command line asks of the desktop program.
+struct AppOptions {
+  std::string scene;                 // empty: the first scene of the build
+  int frames = 0;                    // 0: until the player quits; else quit after N frames of 1/60 s
+  std::filesystem::path screenshot;  // PNG of the last frame drawn
+  std::optional<uint64_t> seed;      // unset: a fixed seed for automated runs, the clock otherwise
+  int width = 1280;
+  int height = 720;
+  std::filesystem::path contentDir;
+  std::filesystem::path dataDir;     // empty: the player's default data folder
+  std::vector<std::string> calls;    // "Object:Type.Method", called once before the first frame
+  bool help = false;
+};
+
+// Reads argv; on a bad flag or value returns false with a one-line message naming it.
+bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::string* error);
+const char* Usage();
+
+}  // namespace sg::app

@@ -1,0 +1,49 @@
+#include "app/Gui.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <filesystem>
+
+#include "app/Window.h"
+
+namespace sg::app {
+
+std::unique_ptr<Gui> Gui::Create(Window& window, std::string* warning) {
+  std::unique_ptr<Gui> gui(new Gui());
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing to remember between runs
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  if (std::filesystem::exists(fontFile)) {
+    gui->overlayFont = io.Fonts->AddFontFromFileTTF(fontFile, 15);
+    gui->textFont = io.Fonts->AddFontFromFileTTF(fontFile, textFontPixels);
+  } else {
+    *warning = std::string("font ") + fontFile + " is missing (Debian package fonts-dejavu-core); using a plain font";
+    gui->overlayFont = gui->textFont = io.Fonts->AddFontDefault();
+  }
+  ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context());
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  return gui;
+}
+
+Gui::~Gui() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+void Gui::BeginFrame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+}
+
+void Gui::EndFrame() {
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace sg::app

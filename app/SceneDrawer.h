@@ -1,0 +1,69 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/MeshCache.h"
+#include "app/Shader.h"
+#include "platform/math/Math.h"
+
+namespace sg {
+class World;
+class Camera;
+class Renderer;
+}  // namespace sg
+
+namespace sg::app {
+
+// Draws the world as its main camera sees it: the sky gradient, every renderer with its
+// material, lit by the first directional light (with a shadow map) and the point lights.
+class SceneDrawer {
+ public:
+  SceneDrawer() = default;
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  bool Init(std::string* error);
+  // Into the bound framebuffer, `width` × `height` pixels.
+  void Draw(World& world, int width, int height);
+
+  static constexpr int shadowMapSize = 2048;
+  static constexpr float shadowRadius = 28;  // metres of scene around the view that cast shadows
+
+ private:
+  struct Item {
+    const GpuMesh* mesh;
+    Matrix4 model;
+    Color color;
+    GLuint texture;
+    float viewDepth;
+  };
+  struct Lighting {
+    bool hasSun = false;
+    Vector3 toSun{0, 1, 0};
+    Vector3 sunColor{0, 0, 0};
+    Matrix4 lightViewProjection{1.0f};
+    std::vector<Vector4> pointPositionRange;
+    std::vector<Vector3> pointColor;
+  };
+
+  void Gather(World& world, const Camera& camera, std::vector<Item>& opaque, std::vector<Item>& transparent,
+              std::vector<Item>& casters);
+  Lighting GatherLights(World& world, const Camera& camera) const;
+  void DrawShadows(const std::vector<Item>& casters);
+  void DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
+               const Lighting& lights);
+  void DrawItems(const std::vector<Item>& items) const;
+  // The texture content/textures/NAME.png, or 0 when it cannot be used (said once on the log).
+  GLuint Texture(World& world, const std::string& name);
+
+  MeshCache meshes;
+  Shader lit, depth, sky;
+  GLuint emptyVertexArray = 0;
+  GLuint shadowFramebuffer = 0, shadowTexture = 0;
+  GLuint whiteTexture = 0;
+  std::map<std::string, GLuint> textures;
+};
+
+}  // namespace sg::app

@@ -1,0 +1,141 @@
+#pragma once
+// Shader bodies of the scene drawing (see Shader.h for the version line).
+
+namespace sg::app::shaders {
+
+inline constexpr int maxPointLights = 8;
+
+inline constexpr const char* litVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vLightPosition;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPosition = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  vUv = aUv;
+  vLightPosition = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* litFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLightPosition;
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowed;
+uniform vec2 uShadowTexel;
+uniform vec3 uAmbientTop;
+uniform vec3 uAmbientBottom;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+float Lit() {
+  if (uShadowed == 0) return 1.0;
+  vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  return sum * 0.25;
+}
+
+void main() {
+  vec4 albedo = uColor * vColor;
+  if (uTextured != 0) albedo *= texture(uTexture, vUv);
+  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+  // Surfaces are lit on the side the eye sees: content meshes need not be closed.
+  vec3 n = normalize(vNormal);
+  if (dot(n, toEye) < 0.0) n = -n;
+
+  vec3 light = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 32.0) * 0.25 : 0.0;
+  float shadow = Lit();
+  light += uLightColor * diffuse * shadow;
+  vec3 shine = uLightColor * specular * shadow;
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uPointCount) break;
+    vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
+    float dist = length(d);
+    float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
+    light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * fade * fade;
+  }
+  vec3 color = albedo.rgb * light + shine;
+  float fog = clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog * fog), albedo.a);
+}
+)";
+
+inline constexpr const char* depthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* depthFragment = R"(
+precision highp float;
+void main() {}
+)";
+
+// One triangle over the whole screen; each pixel finds its view direction.
+inline constexpr const char* skyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* skyFragment = R"(
+precision highp float;
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTopColor;
+uniform vec3 uBottomColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 color = mix(uBottomColor, uTopColor, sqrt(up));
+  float sun = max(dot(dir, uToLight), 0.0);
+  color += uLightColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+}  // namespace sg::app::shaders
