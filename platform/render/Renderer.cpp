@@ -2,7 +2,6 @@
 
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -37,36 +36,6 @@ const Mesh* MeshRenderer::DrawnMesh() const {
   return filter ? filter->mesh.get() : nullptr;
 }
 
-Mesh& MeshFilter::MutableMesh() {
-  if (!mesh) mesh = std::make_shared<Mesh>();
-  else if (mesh.use_count() > 1) mesh = std::make_shared<Mesh>(*mesh);
-  return *mesh;
-}
-
-std::vector<Renderer*> RenderSystem::Renderers() const {
-  std::vector<Renderer*> out;
-  for (const Ref<Renderer>& r : renderers)
-    if (r) out.push_back(r.Get());
-  return out;
-}
-
-void RenderSystem::Add(Renderer& r) { renderers.push_back(&r); }
-
-void RenderSystem::Remove(Renderer& r) {
-  std::erase_if(renderers, [&](const Ref<Renderer>& x) { return !x || x.Get() == &r; });
-}
-
-void RenderSystem::EndFrame() {
-  std::vector<Frustum> views;
-  for (const Camera* c : Camera::All(world)) views.push_back(c->ViewFrustum());
-  for (Renderer* r : Renderers()) {
-    const Mesh* m = r->DrawnMesh();
-    bool drawn = m && !m->triangles.empty();
-    Bounds b = drawn ? r->WorldBounds() : Bounds{};
-    r->visible = drawn && std::any_of(views.begin(), views.end(), [&](const Frustum& f) { return f.Intersects(b); });
-  }
-}
-
 SG_COMPONENT(Renderer, Behaviour) {
   t.Field("mesh", &Renderer::mesh);
   t.Property("color", &Renderer::GetColor, &Renderer::SetColor);
@@ -75,6 +44,5 @@ SG_COMPONENT(Renderer, Behaviour) {
 }
 SG_COMPONENT(MeshRenderer, Renderer) {}
 SG_COMPONENT(SkinnedMeshRenderer, Renderer) {}
-SG_COMPONENT(MeshFilter, Component) { t.Field("mesh", &MeshFilter::mesh); }
 
 }  // namespace sg

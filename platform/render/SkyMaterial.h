@@ -9,7 +9,8 @@ namespace sg {
 
 // A sky drawn behind everything: a vertical gradient from the horizon down (bottomColor) to
 // straight up (topColor). Scenes name one as "skies/NAME", read from content/skies/NAME.json:
-//   {"topColor": [r, g, b], "bottomColor": [r, g, b]}   (colours may carry a fourth value, alpha)
+//   {"topColor": [r, g, b], "bottomColor": [r, g, b]}
+// Colours may carry a fourth value (alpha); a colour left out keeps the default below.
 struct SkyMaterial {
   static constexpr const char* assetTypeName = "SkyMaterial";
   std::string name;
