@@ -87,7 +87,10 @@ void AudioSource::GetOutputData(float* samples, int count, int channel) const {
       double back = (count - 1 - i) * rate;
       if (back > v.played) continue;  // before the voice started
       double p = v.position - back;
-      if (p < 0) p += n * std::ceil(-p / n);  // only a looping voice reaches back past its start
+      if (p < 0) {  // back past the clip's start: a looping voice came round from its end
+        if (!wraps) continue;
+        p += n * std::ceil(-p / n);
+      }
       samples[i] += gain * v.SampleAt(std::min(p, n - 1), channel, wraps);
     }
   };
