@@ -28,7 +28,7 @@ class SceneDrawer {
   // Into the bound framebuffer, `width` × `height` pixels.
   void Draw(World& world, int width, int height);
 
-  static constexpr int shadowMapSize = 2048;
+  static constexpr int shadowMapSize = 1024;
   static constexpr float shadowRadius = 28;  // metres of scene around the view that cast shadows
 
  private:

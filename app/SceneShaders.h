@@ -131,7 +131,7 @@ void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
   float up = clamp(dir.y, 0.0, 1.0);
-  vec3 color = mix(uBottomColor, uTopColor, sqrt(up));
+  vec3 color = mix(uBottomColor, uTopColor, up);
   float sun = max(dot(dir, uToLight), 0.0);
   color += uLightColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
   fragColor = vec4(color, 1.0);
