@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/KeyMap.h"
+#include "platform/input/Input.h"
+
+namespace sg::app {
+namespace {
+
+bool Parse(std::vector<const char*> args, AppOptions& out, std::string* error) {
+  args.insert(args.begin(), "stargrip");
+  return ParseOptions(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(Options, ReadsEveryFlag) {
+  AppOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--scene", "sandbox", "--frames", "120", "--screenshot", "out/shot.png", "--seed", "7", "--size",
+                     "640x360", "--content", ".", "--data-dir", "/tmp/sg", "--call", "HUD:guiskript.forward", "--call",
+                     "HUD:guiskript.pull"},
+                    o, &error))
+      << error;
+  EXPECT_EQ("sandbox", o.scene);
+  EXPECT_EQ(120, o.frames);
+  EXPECT_EQ("out/shot.png", o.screenshot);
+  EXPECT_EQ(7u, o.seed.value());
+  EXPECT_EQ(640, o.width);
+  EXPECT_EQ(360, o.height);
+  EXPECT_EQ(".", o.contentDir);
+  EXPECT_EQ("/tmp/sg", o.dataDir);
+  EXPECT_EQ((std::vector<std::string>{"HUD:guiskript.forward", "HUD:guiskript.pull"}), o.calls);
+}
+
+TEST(Options, DefaultsLeaveChoicesToTheProgram) {
+  AppOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({}, o, &error));
+  EXPECT_EQ("", o.scene);
+  EXPECT_EQ(0, o.frames);
+  EXPECT_FALSE(o.seed.has_value());
+  EXPECT_EQ(1280, o.width);
+  EXPECT_EQ(720, o.height);
+}
+
+struct BadCase {
+  std::vector<const char*> args;
+  const char* message;  // a part of the one-line error
+};
+
+class BadOptions : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, SayWhatIsWrong) {
+  AppOptions o;
+  std::string error;
+  EXPECT_FALSE(Parse(GetParam().args, o, &error));
+  EXPECT_NE(std::string::npos, error.find(GetParam().message)) << error;
+  EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    testing::Values(BadCase{{"--frames", "0"}, "bad value '0' for --frames"},
+                    BadCase{{"--frames", "12x"}, "bad value '12x' for --frames"},
+                    BadCase{{"--frames", "-3"}, "bad value '-3' for --frames"},
+                    BadCase{{"--seed", "-1"}, "bad value '-1' for --seed"},
+                    BadCase{{"--size", "1280"}, "bad value '1280' for --size"},
+                    BadCase{{"--size", "10x10"}, "bad value '10x10' for --size"},
+                    BadCase{{"--size", "1280x720x3"}, "bad value '1280x720x3' for --size"},
+                    BadCase{{"--content", "/no/such/folder"}, "expected an existing folder"},
+                    BadCase{{"--call", "guiskript.forward"}, "expected OBJECT:TYPE.METHOD"},
+                    BadCase{{"--call", "HUD:guiskript."}, "expected OBJECT:TYPE.METHOD"},
+                    BadCase{{"--scene"}, "--scene needs a value"},
+                    BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
+                    BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}));
+
+TEST(KeyMap, EveryEngineKeyCanBeTyped) {
+  for (const std::string& name : Input::KeyNames()) {
+    if (name.rfind("Mouse", 0) == 0) continue;
+    bool found = false;
+    for (int code = 0; code < SDL_NUM_SCANCODES && !found; ++code)
+      found = EngineKey(static_cast<SDL_Scancode>(code)) == name;
+    EXPECT_TRUE(found) << name;
+  }
+}
+
+TEST(KeyMap, NamesOnlyKeysTheEngineKnows) {
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    std::string name = EngineKey(static_cast<SDL_Scancode>(code));
+    if (!name.empty()) EXPECT_NE(-1, Input::KeyCode(name)) << name;
+  }
+  for (const ControllerBinding& b : controllerButtons)
+    if (b.key) EXPECT_NE(-1, Input::KeyCode(b.key)) << b.key;
+}
+
+TEST(KeyMap, MouseButtons) {
+  EXPECT_EQ("Mouse0", EngineMouseButton(SDL_BUTTON_LEFT));
+  EXPECT_EQ("Mouse1", EngineMouseButton(SDL_BUTTON_RIGHT));
+  EXPECT_EQ("Mouse2", EngineMouseButton(SDL_BUTTON_MIDDLE));
+  EXPECT_EQ("", EngineMouseButton(SDL_BUTTON_X1));
+}
+
+}  // namespace
+}  // namespace sg::app
