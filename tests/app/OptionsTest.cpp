@@ -88,10 +88,15 @@ TEST(KeyMap, EveryEngineKeyCanBeTyped) {
 TEST(KeyMap, NamesOnlyKeysTheEngineKnows) {
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
     std::string name = EngineKey(static_cast<SDL_Scancode>(code));
-    if (!name.empty()) EXPECT_NE(-1, Input::KeyCode(name)) << name;
+    if (!name.empty()) {
+      EXPECT_NE(-1, Input::KeyCode(name)) << name;
+    }
   }
-  for (const ControllerBinding& b : controllerButtons)
-    if (b.key) EXPECT_NE(-1, Input::KeyCode(b.key)) << b.key;
+  for (const ControllerBinding& b : controllerButtons) {
+    if (b.key) {
+      EXPECT_NE(-1, Input::KeyCode(b.key)) << b.key;
+    }
+  }
 }
 
 TEST(KeyMap, MouseButtons) {
