@@ -38,7 +38,7 @@ SceneDrawer::~SceneDrawer() {
 bool SceneDrawer::Init(std::string* error) {
   if (!lit.Build("lit", shaders::litVertex, shaders::litFragment, error) ||
       !depth.Build("shadow", shaders::depthVertex, shaders::depthFragment, error) ||
-      !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error))
+      !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !post.Init(error))
     return false;
   glGenVertexArrays(1, &emptyVertexArray);
 
@@ -229,8 +229,9 @@ void SceneDrawer::Draw(World& world, int width, int height) {
     depth.Use();
     depth.Set("uLightViewProjection", lights.lightViewProjection);
     DrawShadows(casters);
-    glViewport(0, 0, width, height);
   }
+  bool effects = post.Begin(camera, width, height);
+  glViewport(0, 0, width, height);
 
   std::shared_ptr<SkyMaterial> skyMaterial = RenderSettings::Sky(world);
   bool drawSky = camera->clearFlags == CameraClearFlags::Skybox && skyMaterial;
@@ -275,6 +276,7 @@ void SceneDrawer::Draw(World& world, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  if (effects) post.End(*camera);
   meshes.EndFrame();
 }
 

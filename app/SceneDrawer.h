@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/MeshCache.h"
+#include "app/PostEffects.h"
 #include "app/Shader.h"
 #include "platform/math/Math.h"
 
@@ -16,7 +17,8 @@ class Renderer;
 namespace sg::app {
 
 // Draws the world as its main camera sees it: the sky gradient, every renderer with its
-// material, lit by the first directional light (with a shadow map) and the point lights.
+// material, lit by the first directional light (with a shadow map) and the point lights, through
+// the camera's image effects.
 class SceneDrawer {
  public:
   SceneDrawer() = default;
@@ -59,6 +61,7 @@ class SceneDrawer {
   GLuint Texture(World& world, const std::string& name);
 
   MeshCache meshes;
+  PostEffects post;
   Shader lit, depth, sky;
   GLuint emptyVertexArray = 0;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;

@@ -139,3 +139,56 @@ void main() {
 )";
 
 }  // namespace sg::app::shaders
+
+namespace sg::app::shaders {
+
+// Full-screen passes of the image effects.
+inline constexpr const char* screenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* blurFragment = R"(
+precision highp float;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uOffset;
+void main() {
+  fragColor = 0.25 * (texture(uSource, vUv + uOffset) + texture(uSource, vUv - uOffset) +
+                      texture(uSource, vUv + vec2(uOffset.x, -uOffset.y)) + texture(uSource, vUv + vec2(-uOffset.x, uOffset.y)));
+}
+)";
+
+// What shines: the part of each colour above a brightness threshold.
+inline constexpr const char* brightFragment = R"(
+precision highp float;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uSource;
+void main() {
+  vec3 c = texture(uSource, vUv).rgb;
+  fragColor = vec4(max(c - vec3(0.7), vec3(0.0)) * 3.3, 1.0);
+}
+)";
+
+inline constexpr const char* compositeFragment = R"(
+precision highp float;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uScene;
+uniform sampler2D uBlurred;
+uniform sampler2D uGlow;
+uniform int uBlurOn;
+uniform vec3 uGlowAmount;
+void main() {
+  vec3 c = uBlurOn != 0 ? texture(uBlurred, vUv).rgb : texture(uScene, vUv).rgb;
+  fragColor = vec4(c + texture(uGlow, vUv).rgb * uGlowAmount, 1.0);
+}
+)";
+
+}  // namespace sg::app::shaders
