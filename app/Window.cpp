@@ -3,8 +3,22 @@
 namespace sg::app {
 
 std::unique_ptr<Window> Window::Open(const char* title, int width, int height, std::string* error) {
+  // Without a display SDL falls back to drawing off screen, where no player would see the game;
+  // asking for a driver by SDL_VIDEODRIVER still gets it.
+  const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+#ifdef __linux__
+  if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    *error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    *error = "no display to open a window on (only SDL's " + driver + " video driver works here)";
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

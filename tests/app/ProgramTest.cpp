@@ -1,0 +1,78 @@
+// Runs the real program the way a player or a script starts it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+// `environment` takes env's options and assignments. Leaks inside the system's graphics libraries are not ours to report.
+Outcome RunProgram(const std::string& environment, const std::string& arguments) {
+  std::string command = "env " + environment + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                        STARGRIP_PROGRAM + " " + arguments + " 2>&1";
+  Outcome out{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.output.append(buffer.data(), n);
+  int status = pclose(pipe);
+  out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+int Lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class Program : public testing::Test {
+ protected:
+  void SetUp() override {
+    content = std::filesystem::temp_directory_path() / ("stargrip-program-" + std::to_string(getpid()));
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "build.json") << R"({"scenes": ["first"]})";
+  }
+  void TearDown() override { std::filesystem::remove_all(content); }
+  std::string Content() const { return "--content " + content.string(); }
+  std::filesystem::path content;
+};
+
+TEST_F(Program, WithoutADisplaySaysSoInOneLine) {
+  Outcome o = RunProgram("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", Content() + " --frames 1");
+  EXPECT_EQ(1, o.exitCode) << o.output;
+  EXPECT_NE(std::string::npos, o.output.find("no display")) << o.output;
+  EXPECT_EQ(1, Lines(o.output)) << o.output;
+}
+
+TEST_F(Program, BadValuesExitWithTwo) {
+  for (const char* arguments : {"--frames many", "--size 12", "--seed x", "--wat 1", "--scene nowhere"}) {
+    Outcome o = RunProgram("", Content() + " " + arguments);
+    EXPECT_EQ(2, o.exitCode) << arguments << ": " << o.output;
+    EXPECT_EQ(1, Lines(o.output)) << arguments << ": " << o.output;
+  }
+}
+
+TEST_F(Program, UnknownSceneNamesTheBuildsScenes) {
+  Outcome o = RunProgram("", Content() + " --scene nowhere");
+  EXPECT_EQ(2, o.exitCode);
+  EXPECT_NE(std::string::npos, o.output.find("unknown scene 'nowhere'")) << o.output;
+  EXPECT_NE(std::string::npos, o.output.find("first")) << o.output;
+}
+
+TEST_F(Program, HelpListsTheFlags) {
+  Outcome o = RunProgram("", "--help");
+  EXPECT_EQ(0, o.exitCode);
+  for (const char* flag : {"--scene", "--frames", "--screenshot", "--seed", "--size", "--content", "--data-dir", "--call"})
+    EXPECT_NE(std::string::npos, o.output.find(flag)) << flag;
+}
+
+}  // namespace
