@@ -40,8 +40,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& cl, std
         cl.content = value;
       else if (a == "--data-dir")
         cl.dataDir = value;
-      else
-        cl.dumpScene = value, cl.dump = true;
+      else {
+        cl.dumpScene = value;
+        cl.dump = true;
+      }
     } else if (a == "--log") {
       cl.log = true;
     } else if (a.starts_with("--")) {
@@ -78,18 +80,17 @@ WorldOptions OptionsFor(const CommandLine& cl, uint64_t seed) {
   return options;
 }
 
-// The world falls back to an in-memory store when the file cannot be opened; a run that was
-// asked for a data folder stops instead, with the world's reason.
-bool StoreOpened(const CommandLine& cl, World& world, std::ostream& err) {
-  if (cl.dataDir.empty() || !world.Store().File().empty()) return true;
-  err << "--data-dir " << cl.dataDir.string() << ": "
-      << (world.log.Entries().empty() ? "the store cannot be opened" : world.log.Entries().back().text) << '\n';
+// The world would carry on with an in-memory store; a run that was given a data folder stops instead.
+bool DataFolderUsable(const CommandLine& cl, std::ostream& err) {
+  std::string error;
+  if (cl.dataDir.empty() || KeyValueStore::Open(StorePathIn(cl.dataDir), &error)) return true;
+  err << "--data-dir " << cl.dataDir.string() << ": " << error << '\n';
   return false;
 }
 
 int Dump(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+  if (!DataFolderUsable(cl, err)) return 2;
   World world(OptionsFor(cl, 1));
-  if (!StoreOpened(cl, world, err)) return 2;
   std::string error;
   if (!world.LoadSceneNow(cl.dumpScene, &error)) return Refuse(err, error);
   out << PrettyJson(DumpWorld(world)) << '\n';
@@ -100,8 +101,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   Scenario scenario;
   std::string error;
   if (!Scenario::Read(cl.scenario, scenario, &error)) return Refuse(err, error);
+  if (!DataFolderUsable(cl, err)) return 2;
   World world(OptionsFor(cl, scenario.seed));
-  if (!StoreOpened(cl, world, err)) return 2;
   world.time.SetFixedDeltaTime(scenario.fixedDt);
   if (!world.LoadSceneNow(scenario.scene, &error)) return Refuse(err, cl.scenario.string() + ": /scene: " + error);
   if (!scenario.Bind(world, &error)) return Refuse(err, error);
