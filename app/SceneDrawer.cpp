@@ -24,6 +24,23 @@ Vector2 FogRange(const Camera& camera) {
   return {end * 0.35f, end};
 }
 
+// The planes of a view-projection's volume, pointing inward (each row combination of the matrix).
+Frustum FrustumOf(const Matrix4& m) {
+  Matrix4 t = glm::transpose(m);
+  Frustum f;
+  const Vector4 rows[4] = {t[0], t[1], t[2], t[3]};
+  for (int i = 0; i < 3; ++i) {
+    f.planes[2 * i] = rows[3] + rows[i];
+    f.planes[2 * i + 1] = rows[3] - rows[i];
+  }
+  return f;
+}
+
+bool Reaches(const Vector3& light, float range, const Bounds& box) {
+  Vector3 nearest = glm::clamp(light, box.Min(), box.Max());
+  return SqrMagnitude(nearest - light) < range * range;
+}
+
 }  // namespace
 
 SceneDrawer::~SceneDrawer() {
@@ -93,9 +110,10 @@ GLuint SceneDrawer::Texture(World& world, const std::string& name) {
   return id;
 }
 
-void SceneDrawer::Gather(World& world, const Camera& camera, std::vector<Item>& opaque,
+void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
                          std::vector<Item>& transparent, std::vector<Item>& casters) {
   const Frustum view = camera.ViewFrustum();
+  const Frustum lit = FrustumOf(lights.lightViewProjection);
   const Vector3 eye = camera.GetTransform().Position();
   const Vector3 forward = camera.GetTransform().Forward();
   for (Renderer* r : world.System<RenderSystem>().Renderers()) {
@@ -103,15 +121,16 @@ void SceneDrawer::Gather(World& world, const Camera& camera, std::vector<Item>& 
     if (!mesh || mesh->triangles.empty()) continue;
     GLuint texture = 0;
     if (!r->material.texture.empty()) texture = Texture(world, r->material.texture);
-    Bounds box = r->WorldBounds();
     Item item{&meshes.Get(*mesh), r->GetTransform().LocalToWorldMatrix(), r->material.color, texture,
-              Dot(box.center - eye, forward)};
+              r->WorldBounds(), 0};
+    item.viewDepth = Dot(item.box.center - eye, forward);
     bool solid = item.color.a >= 0.999f;
-    if (solid) casters.push_back(item);
-    if (!view.Intersects(box)) continue;
+    if (solid && lights.hasSun && lit.Intersects(item.box)) casters.push_back(item);
+    if (!view.Intersects(item.box)) continue;
     (solid ? opaque : transparent).push_back(item);
   }
-  // Far to near, so that what lies behind shows through.
+  // Near to far for what hides what behind it; far to near for what lets it show through.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.viewDepth < b.viewDepth; });
   std::sort(transparent.begin(), transparent.end(),
             [](const Item& a, const Item& b) { return a.viewDepth > b.viewDepth; });
 }
@@ -119,26 +138,21 @@ void SceneDrawer::Gather(World& world, const Camera& camera, std::vector<Item>& 
 SceneDrawer::Lighting SceneDrawer::GatherLights(World& world, const Camera& camera) const {
   Lighting l;
   const Vector3 eye = camera.GetTransform().Position();
-  std::vector<const Light*> points;
   for (const Light* light : world.FindObjectsOfType<Light>()) {
     if (!light->IsActiveAndEnabled()) continue;
     Vector3 color = Rgb(light->color) * light->intensity;
     if (light->lightType == LightType::Point) {
-      points.push_back(light);
+      l.points.push_back({light->GetTransform().Position(), std::max(light->range, 0.01f), color});
     } else if (!l.hasSun) {
       l.hasSun = true;
       l.toSun = -Normalized(light->GetTransform().Forward());
       l.sunColor = color;
     }
   }
-  // The nearest point lights, as many as the shader takes.
-  std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
-    return SqrMagnitude(a->GetTransform().Position() - eye) < SqrMagnitude(b->GetTransform().Position() - eye);
+  // Nearer lights first: when more reach a surface than the shader takes, the far ones go.
+  std::sort(l.points.begin(), l.points.end(), [&](const PointLight& a, const PointLight& b) {
+    return SqrMagnitude(a.position - eye) < SqrMagnitude(b.position - eye);
   });
-  for (size_t i = 0; i < points.size() && i < static_cast<size_t>(shaders::maxPointLights); ++i) {
-    l.pointPositionRange.emplace_back(points[i]->GetTransform().Position(), std::max(points[i]->range, 0.01f));
-    l.pointColor.push_back(Rgb(points[i]->color) * points[i]->intensity);
-  }
 
   if (l.hasSun) {
     // An orthographic view along the light over the ground in front of the camera, moved in
@@ -176,7 +190,6 @@ void SceneDrawer::DrawShadows(const std::vector<Item>& casters) {
 void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top,
                           const Color& bottom, const Lighting& lights) {
   glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
   sky.Use();
   sky.Set("uInverseViewProjection", glm::inverse(viewProjection));
   sky.Set("uCameraPosition", camera.GetTransform().Position());
@@ -187,11 +200,25 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, c
   glBindVertexArray(emptyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
-void SceneDrawer::DrawItems(const std::vector<Item>& items) const {
+void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& lights) const {
   for (const Item& item : items) {
+    // Only the point lights that reach this renderer, nearest to the eye first.
+    Vector4 positionRange[shaders::maxPointLights];
+    Vector3 color[shaders::maxPointLights];
+    int count = 0;
+    for (const PointLight& p : lights.points) {
+      if (count == shaders::maxPointLights) break;
+      if (!Reaches(p.position, p.range, item.box)) continue;
+      positionRange[count] = Vector4(p.position, p.range);
+      color[count++] = p.color;
+    }
+    lit.Set("uPointCount", count);
+    if (count) {
+      glUniform4fv(lit.Uniform("uPointPositionRange"), count, &positionRange[0].x);
+      glUniform3fv(lit.Uniform("uPointColor"), count, &color[0].x);
+    }
     lit.Set("uModel", item.model);
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
     lit.Set("uColor", Vector4(item.color.r, item.color.g, item.color.b, item.color.a));
@@ -222,9 +249,9 @@ void SceneDrawer::Draw(World& world, int width, int height) {
     return;
   }
 
-  std::vector<Item> opaque, transparent, casters;
-  Gather(world, *camera, opaque, transparent, casters);
   Lighting lights = GatherLights(world, *camera);
+  std::vector<Item> opaque, transparent, casters;
+  Gather(world, *camera, lights, opaque, transparent, casters);
   if (lights.hasSun) {
     depth.Use();
     depth.Set("uLightViewProjection", lights.lightViewProjection);
@@ -241,7 +268,6 @@ void SceneDrawer::Draw(World& world, int width, int height) {
 
   glClearColor(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (drawSky) DrawSky(*camera, viewProjection, top, bottom, lights);
 
   lit.Use();
   lit.Set("uViewProjection", viewProjection);
@@ -259,20 +285,17 @@ void SceneDrawer::Draw(World& world, int width, int height) {
   lit.Set("uShadowMap", 1);
   lit.Set("uShadowed", lights.hasSun ? 1 : 0);
   lit.Set("uShadowTexel", Vector2(1.0f / shadowMapSize));
-  lit.Set("uPointCount", static_cast<int>(lights.pointColor.size()));
-  if (!lights.pointColor.empty()) {
-    glUniform4fv(lit.Uniform("uPointPositionRange"), static_cast<GLsizei>(lights.pointPositionRange.size()),
-                 &lights.pointPositionRange[0].x);
-    glUniform3fv(lit.Uniform("uPointColor"), static_cast<GLsizei>(lights.pointColor.size()), &lights.pointColor[0].x);
-  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
-  DrawItems(opaque);
+  DrawItems(opaque, lights);
+  // The sky after the solid scene: only the pixels nothing covers are shaded.
+  if (drawSky) DrawSky(*camera, viewProjection, top, bottom, lights);
+  lit.Use();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawItems(transparent);
+  DrawItems(transparent, lights);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

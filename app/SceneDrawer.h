@@ -39,24 +39,29 @@ class SceneDrawer {
     Matrix4 model;
     Color color;
     GLuint texture;
-    float viewDepth;
+    Bounds box;       // world space
+    float viewDepth;  // along the camera's forward axis
+  };
+  struct PointLight {
+    Vector3 position;
+    float range;
+    Vector3 color;
   };
   struct Lighting {
     bool hasSun = false;
     Vector3 toSun{0, 1, 0};
     Vector3 sunColor{0, 0, 0};
     Matrix4 lightViewProjection{1.0f};
-    std::vector<Vector4> pointPositionRange;
-    std::vector<Vector3> pointColor;
+    std::vector<PointLight> points;  // nearest to the eye first
   };
 
-  void Gather(World& world, const Camera& camera, std::vector<Item>& opaque, std::vector<Item>& transparent,
-              std::vector<Item>& casters);
+  void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
+              std::vector<Item>& transparent, std::vector<Item>& casters);
   Lighting GatherLights(World& world, const Camera& camera) const;
   void DrawShadows(const std::vector<Item>& casters);
   void DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
                const Lighting& lights);
-  void DrawItems(const std::vector<Item>& items) const;
+  void DrawItems(const std::vector<Item>& items, const Lighting& lights) const;
   // The texture content/textures/NAME.png, or 0 when it cannot be used (said once on the log).
   GLuint Texture(World& world, const std::string& name);
 

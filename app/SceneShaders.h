@@ -3,7 +3,7 @@
 
 namespace sg::app::shaders {
 
-inline constexpr int maxPointLights = 8;
+inline constexpr int maxPointLights = 4;  // per renderer: those that reach it
 
 inline constexpr const char* litVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -51,8 +51,8 @@ uniform vec2 uShadowTexel;
 uniform vec3 uAmbientTop;
 uniform vec3 uAmbientBottom;
 uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
-uniform vec3 uPointColor[8];
+uniform vec4 uPointPositionRange[4];
+uniform vec3 uPointColor[4];
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
@@ -82,7 +82,7 @@ void main() {
   float shadow = Lit();
   light += uLightColor * diffuse * shadow;
   vec3 shine = uLightColor * specular * shadow;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
     vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
     float dist = length(d);
@@ -113,7 +113,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn where nothing else is
 }
 )";
 

@@ -1,0 +1,171 @@
+// The sandbox as a player sees it: the real program under Xvfb, 120 frames, with and without
+// the on-screen forward pad held, judged from its screenshots.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+
+namespace sg {
+namespace {
+
+const std::filesystem::path content = std::filesystem::path(SG_SOURCE_DIR) / "content";
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  Color At(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+};
+
+bool Load(const std::filesystem::path& file, Picture& out) {
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
+  if (!data) return false;
+  out.rgb.assign(data, data + static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3);
+  stbi_image_free(data);
+  return true;
+}
+
+float Difference(const Color& a, const Color& b) {
+  return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// The share of each channel in the colour: what lighting and shadow leave of a surface's colour.
+Vector3 Chroma(const Color& c) {
+  float sum = c.r + c.g + c.b;
+  return sum > 0.05f ? Vector3(c.r, c.g, c.b) / sum : Vector3(1.0f / 3);
+}
+
+// The colours the scene's content gives the sky and the hero.
+struct Expected {
+  Color skyTop, skyBottom;
+  std::vector<Color> hero;  // only colours distinct enough to be found on screen
+};
+
+Expected ReadContent() {
+  World world(WorldOptions{content, {}, 1, false});
+  std::string error;
+  Expected e;
+  if (!world.LoadSceneNow("sandbox", &error)) {
+    ADD_FAILURE() << error;
+    return e;
+  }
+  std::shared_ptr<SkyMaterial> sky = RenderSettings::Sky(world);
+  if (!sky) {
+    ADD_FAILURE() << "the sandbox has no sky";
+    return e;
+  }
+  e.skyTop = sky->topColor;
+  e.skyBottom = sky->bottomColor;
+  const SceneObject* hero = world.Find("Hero");
+  if (!hero) {
+    ADD_FAILURE() << "the sandbox has no Hero";
+    return e;
+  }
+  for (const Renderer* r : hero->GetComponentsInChildren<Renderer>())
+    if (glm::length(Chroma(r->material.color) - Vector3(1.0f / 3)) > 0.08f) e.hero.push_back(r->material.color);
+  if (e.hero.empty()) ADD_FAILURE() << "the hero has no coloured renderers";
+  return e;
+}
+
+class Sandbox : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    expected = ReadContent();
+    folder = std::filesystem::temp_directory_path() / ("stargrip-smoke-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    walking = Shoot("walk", "--call HUD:guiskript.forward");
+    standing = Shoot("stand", "");
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+  static Picture Shoot(const std::string& name, const std::string& extra) {
+    std::filesystem::path shot = folder / (name + ".png");
+    std::string command = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+                          std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " +
+                          (folder / "data").string() + " --scene sandbox --frames 120 --size 1280x720 --screenshot " +
+                          shot.string() + " " + extra + " > " + (folder / (name + ".log")).string() + " 2>&1";
+    int status = std::system(command.c_str());
+    Picture p;
+    EXPECT_EQ(0, status) << command;
+    EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
+    return p;
+  }
+
+  // Pixels that show one of the hero's colours, however lit.
+  static int HeroPixels(const Picture& p) {
+    int count = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        Color c = p.At(x, y);
+        if (c.r + c.g + c.b < 0.15f) continue;
+        for (const Color& h : expected.hero)
+          if (glm::length(Chroma(c) - Chroma(h)) < 0.025f) {
+            ++count;
+            break;
+          }
+      }
+    return count;
+  }
+
+  static inline Expected expected;
+  static inline std::filesystem::path folder;
+  static inline Picture walking, standing;
+};
+
+TEST_F(Sandbox, PictureIsNotBlank) {
+  ASSERT_FALSE(walking.rgb.empty());
+  std::vector<bool> seen(4096);
+  int distinct = 0;
+  for (int y = 0; y < walking.height; y += 2)
+    for (int x = 0; x < walking.width; x += 2) {
+      Color c = walking.At(x, y);
+      size_t key = static_cast<size_t>(c.r * 15.99f) * 256 + static_cast<size_t>(c.g * 15.99f) * 16 +
+                   static_cast<size_t>(c.b * 15.99f);
+      if (!seen[key]) distinct += (seen[key] = true);
+    }
+  EXPECT_GT(distinct, 40);
+}
+
+TEST_F(Sandbox, SkyShowsItsGradient) {
+  ASSERT_FALSE(walking.rgb.empty());
+  // Rows near the top of the picture look up into the sky: each pixel lies between its colours.
+  int onGradient = 0, total = 0;
+  for (int y = 0; y < walking.height / 10; ++y)  // stb's rows run top down
+    for (int x = 0; x < walking.width; x += 4, ++total) {
+      Color c = walking.At(x, y);
+      float best = 1e9f;
+      for (float t = 0; t <= 1.0f; t += 0.02f) best = std::min(best, Difference(c, Lerp(expected.skyBottom, expected.skyTop, t)));
+      onGradient += best < 0.08f;
+    }
+  EXPECT_GT(onGradient, total / 2) << onGradient << " of " << total;
+}
+
+TEST_F(Sandbox, HeroIsOnScreen) {
+  ASSERT_FALSE(walking.rgb.empty());
+  ASSERT_FALSE(standing.rgb.empty());
+  EXPECT_GT(HeroPixels(walking), 300);
+  EXPECT_GT(HeroPixels(standing), 300);
+}
+
+TEST_F(Sandbox, HoldingForwardMovesTheHeroThroughTheLevel) {
+  ASSERT_EQ(walking.rgb.size(), standing.rgb.size());
+  int changed = 0;
+  for (int y = 0; y < walking.height; ++y)
+    for (int x = 0; x < walking.width; ++x) changed += Difference(walking.At(x, y), standing.At(x, y)) > 0.1f;
+  EXPECT_GT(changed, walking.width * walking.height / 20);
+}
+
+}  // namespace
+}  // namespace sg
