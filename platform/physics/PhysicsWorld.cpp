@@ -395,19 +395,43 @@ void PhysicsWorld::Place(Collider& c) {
   o.setWorldTransform(ShapeTransform(c.center, pose));
   c.lastPose = pose;
   bullet->dynamics.addCollisionObject(&o);
+  if (!b) WakeAround(o);
 }
 
 void PhysicsWorld::Unplace(Collider& c) {
   if (c.placement == Collider::Placement::InBody) MarkDirty(*c.body);
-  else if (c.placement == Collider::Placement::Alone) bullet->dynamics.removeCollisionObject(c.object.get());
+  if (c.placement == Collider::Placement::Alone) {
+    WakeAround(*c.object);
+    bullet->dynamics.removeCollisionObject(c.object.get());
+  }
   if (c.body) std::erase(c.body->attached, &c);
   c.body = nullptr;
   c.placement = Collider::Placement::None;
   c.childIndex = -1;
 }
 
+// Bullet leaves sleeping bodies where they are when what they rest on goes or moves.
+void PhysicsWorld::WakeAround(const btCollisionObject& o) {
+  struct Waker final : btBroadphaseAabbCallback {
+    explicit Waker(const btCollisionObject* self) : self(self) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other != self && !other->isStaticOrKinematicObject()) other->activate();
+      return true;
+    }
+    const btCollisionObject* self;
+  } waker(&o);
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  bullet->broadphase.aabbTest(lo - reach, hi + reach, waker);
+}
+
 void PhysicsWorld::Detach(RigidBody& b) {
-  if (b.inWorld) bullet->dynamics.removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    WakeAround(*b.body);
+    bullet->dynamics.removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
   b.body->setCollisionShape(&EmptyShape());
   b.compound.reset();
@@ -589,8 +613,11 @@ bool PhysicsWorld::FollowChildSolids(RigidBody& b, const WorldPose& bodyPose) {
 }
 
 void PhysicsWorld::MoveAlone(Collider& c, const WorldPose& pose) {
+  bool isStatic = !c.body;
+  if (isStatic) WakeAround(*c.object);  // what rested on it where it was
   c.object->setWorldTransform(ShapeTransform(c.center, pose));
   bullet->dynamics.updateSingleAabb(c.object.get());
+  if (isStatic) WakeAround(*c.object);  // what it now meets
   c.lastPose = pose;
 }
 

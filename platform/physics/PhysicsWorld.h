@@ -8,6 +8,7 @@
 #include "platform/physics/WorldPose.h"
 #include "platform/render/Mesh.h"
 
+class btCollisionObject;
 class btConvexShape;
 
 namespace sg {
@@ -91,6 +92,7 @@ class PhysicsWorld final : public WorldSystem {
   void Assemble(RigidBody& b);
   void Detach(RigidBody& b);
   RigidBody* FindBody(const Collider& c) const;
+  void WakeAround(const btCollisionObject& o);
   bool RefuseNonFinite(Transform& t, const WorldPose& pose, const WorldPose& last);
 
   // The parts of a simulation step, in order.

@@ -338,3 +338,88 @@ TEST_F(RigidBodyTest, SceneFilesSetEveryDesignerField) {
 
 }  // namespace
 }  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+TEST_F(RigidBodyTest, SleepingBodiesWakeWhenTheirSupportGoes) {
+  struct Case {
+    const char* label;
+    void (*act)(World&, BoxCollider& support);
+    float below;  // the ball ends lower than this
+  };
+  const Case cases[] = {
+      {"support destroyed", [](World& w, BoxCollider& s) { w.Destroy(&s.Owner()); }, -1},
+      {"support disabled", [](World&, BoxCollider& s) { s.SetEnabled(false); }, -1},
+      {"support moved away", [](World&, BoxCollider& s) { s.GetTransform().Translate({0, -2, 0}); }, -1},
+      {"support shrunk", [](World&, BoxCollider& s) { s.SetSize({2, 0.2f, 2}); }, 0.5f},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    BoxCollider& support = Box("Support", {x += 10, -0.5f, 0}, {2, 1, 2});
+    RigidBody& ball = Ball("Ball", {x, 0.5f, 0});
+    Steps(150);
+    ASSERT_TRUE(ball.IsSleeping()) << c.label;
+    c.act(world, support);
+    Steps(50);
+    EXPECT_LT(Position(ball).y, c.below) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+// The hero's ragdoll: bones below the hero carry a kinematic body and a trigger while the
+// animation moves them, and become free solid bodies for a while.
+TEST_F(RigidBodyTest, RagdollBonesSwitchBetweenFollowingAndFalling) {
+  Floor();
+  SceneObject& hero = Make("Hero", {0, 0, 0});
+  auto& capsule = With<CapsuleCollider>(hero);
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  RigidBody& heroBody = With<RigidBody>(hero);
+  heroBody.SetFreezeRotation(true);
+  SceneObject& bone = Make("root", {2, 1, 0}, &hero.GetTransform());
+  auto& boneShape = With<BoxCollider>(bone);
+  boneShape.SetSize({0.4f, 0.4f, 0.4f});
+  boneShape.SetTrigger(true);
+  RigidBody& boneBody = With<RigidBody>(bone);
+  boneBody.SetKinematic(true);
+  Steps(10);
+  EXPECT_EQ(Position(boneBody), Vector3(2, 1, 0));  // held by the animation, not by gravity
+
+  hero.GetTransform().SetPosition({0, 0, 5});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({2, 3, 5}, Vec3::down, 5, {}, &hit));
+  EXPECT_EQ(hit.collider, &boneShape);
+  EXPECT_EQ(hit.rigidBody, &boneBody);
+
+  boneBody.SetKinematic(false);
+  boneShape.SetTrigger(false);
+  boneBody.SetVelocity({1, -4, 0});
+  Steps(1);
+  EXPECT_NEAR(boneBody.Velocity().y, -4 + PhysicsWorld::gravity.y * 0.02f, 1e-4f);
+  Steps(60);
+  EXPECT_NEAR(Position(boneBody).y, 0.2f, 0.02f);  // lying on the floor
+  EXPECT_NEAR(Position(heroBody).y, 0, 0.02f);     // the hero stood still meanwhile
+  EXPECT_NEAR(Position(heroBody).z, 5, 1e-3f);
+  Vector3 lying = Position(boneBody);
+
+  boneBody.SetKinematic(true);
+  boneShape.SetTrigger(true);
+  Steps(5);
+  EXPECT_NEAR(Distance(Position(boneBody), lying), 0, 1e-5f);
+  hero.GetTransform().Translate({0, 0, 3}, Space::World);
+  Steps(1);
+  EXPECT_NEAR(Distance(Position(boneBody), lying + Vector3(0, 0, 3)), 0, 1e-4f);
+  ASSERT_TRUE(physics.Raycast(Position(boneBody) + Vector3(0, 2, 0), Vec3::down, 5, {}, &hit));
+  EXPECT_EQ(hit.collider, &boneShape);
+}
+
+}  // namespace
+}  // namespace sg::test
