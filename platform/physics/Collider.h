@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/physics/WorldPose.h"
@@ -67,6 +66,7 @@ class Collider : public Behaviour {
   RigidBody* body = nullptr;        // the body it is bound to
   Placement placement = Placement::None;
   bool placedAsTrigger = false;
+  bool poseRefused = false;         // not placed: its transform was not finite
   bool dirty = false;               // to be placed again before the next step or query
   bool shapeDirty = true;
   int childIndex = -1;              // in the body's compound shape, or -1

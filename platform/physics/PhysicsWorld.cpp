@@ -349,8 +349,9 @@ void PhysicsWorld::Place(Collider& c) {
   Unplace(c);
   c.dirty = false;
   WorldPose pose = WorldPose::Of(c.GetTransform());
-  if (!pose.IsFinite()) {
-    world.log.Error("\"{}\": {} is at a position, rotation or scale that is not finite; it does not collide",
+  c.poseRefused = !pose.IsFinite();
+  if (c.poseRefused) {
+    world.log.Error("\"{}\": {} is at a position, rotation or scale that is not finite; it collides once it is not",
                     c.Owner().Path(), c.Type().name);
     return;
   }
@@ -443,7 +444,7 @@ void PhysicsWorld::Assemble(RigidBody& b) {
   WorldPose pose = WorldPose::Of(b.GetTransform(), &b.depth);
   writeOrderDirty = true;
   if (!pose.IsFinite()) {
-    world.log.Error("\"{}\": RigidBody is at a position or rotation that is not finite; it is not simulated",
+    world.log.Error("\"{}\": RigidBody is at a position or rotation that is not finite; it is simulated once it is not",
                     b.Owner().Path());
     return;
   }
@@ -540,7 +541,19 @@ bool PhysicsWorld::RefuseNonFinite(Transform& t, const WorldPose& pose, const Wo
 }
 
 bool PhysicsWorld::FollowTransforms() {
-  bool reshaped = false;
+  bool rebuild = false;
+  // Those refused for a pose that was not finite come in once it is.
+  for (RigidBody* b : bodies)
+    if (!b->inWorld && !b->dirty && WorldPose::Of(b->GetTransform()).IsFinite()) {
+      MarkDirty(*b);
+      rebuild = true;
+    }
+  for (Collider* c : colliders)
+    if (c->poseRefused && WorldPose::Of(c->GetTransform()).IsFinite()) {
+      MarkDirty(*c);
+      rebuild = true;
+    }
+
   for (RigidBody* b : bodies) {
     if (!b->inWorld) continue;
     int depth = 0;
@@ -555,13 +568,13 @@ bool PhysicsWorld::FollowTransforms() {
       for (Collider* c : b->attached)
         if (&c->Owner() == &b->Owner()) {
           MarkDirty(*c);
-          reshaped = true;
+          rebuild = true;
         }
     }
     if (b->movePosition) pose.position = b->targetPosition;
     if (b->moveRotation) pose.rotation = b->targetRotation;
     if (!pose.SamePlace(b->lastPose)) MoveBody(*b, pose);
-    if (b->hasChildSolids) reshaped |= FollowChildSolids(*b, pose);
+    if (b->hasChildSolids) rebuild |= FollowChildSolids(*b, pose);
   }
   for (Collider* c : colliders) {
     if (c->placement != Collider::Placement::Alone) continue;
@@ -569,12 +582,12 @@ bool PhysicsWorld::FollowTransforms() {
     if (RefuseNonFinite(c->GetTransform(), pose, c->lastPose)) continue;
     if (pose.scale != c->builtScale) {
       MarkDirty(*c);
-      reshaped = true;
+      rebuild = true;
     } else if (!pose.SamePlace(c->lastPose)) {
       MoveAlone(*c, pose);
     }
   }
-  return reshaped;
+  return rebuild;
 }
 
 void PhysicsWorld::MoveBody(RigidBody& b, const WorldPose& pose) {

@@ -95,7 +95,7 @@ class PhysicsWorld final : public WorldSystem {
   void WakeAround(const btCollisionObject& o);
   bool RefuseNonFinite(Transform& t, const WorldPose& pose, const WorldPose& last);
 
-  // The parts of a simulation step, in order.
+  // The parts of a simulation step, in order. FollowTransforms says whether to Refresh again.
   bool FollowTransforms();
   void MoveBody(RigidBody& b, const WorldPose& pose);
   bool FollowChildSolids(RigidBody& b, const WorldPose& bodyPose);

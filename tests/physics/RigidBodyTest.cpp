@@ -336,11 +336,6 @@ TEST_F(RigidBodyTest, SceneFilesSetEveryDesignerField) {
   EXPECT_NEAR(velocity->get(*hero).As<Vector3>().x, 2 * (1 - 0.5f * kStep), 1e-5f);
 }
 
-}  // namespace
-}  // namespace sg::test
-
-namespace sg::test {
-namespace {
 
 TEST_F(RigidBodyTest, SleepingBodiesWakeWhenTheirSupportGoes) {
   struct Case {
@@ -366,11 +361,6 @@ TEST_F(RigidBodyTest, SleepingBodiesWakeWhenTheirSupportGoes) {
   }
 }
 
-}  // namespace
-}  // namespace sg::test
-
-namespace sg::test {
-namespace {
 
 // The hero's ragdoll: bones below the hero carry a kinematic body and a trigger while the
 // animation moves them, and become free solid bodies for a while.
@@ -419,6 +409,20 @@ TEST_F(RigidBodyTest, RagdollBonesSwitchBetweenFollowingAndFalling) {
   EXPECT_NEAR(Distance(Position(boneBody), lying + Vector3(0, 0, 3)), 0, 1e-4f);
   ASSERT_TRUE(physics.Raycast(Position(boneBody) + Vector3(0, 2, 0), Vec3::down, 5, {}, &hit));
   EXPECT_EQ(hit.collider, &boneShape);
+}
+
+
+TEST_F(RigidBodyTest, ABodyBornAtANonFinitePlaceWaitsUntilItIsFixed) {
+  Floor();
+  SceneObject& o = Make("Lost", {0, std::numeric_limits<float>::quiet_NaN(), 0});
+  With<SphereCollider>(o);
+  RigidBody& body = With<RigidBody>(o);
+  Steps(3);
+  EXPECT_EQ(world.log.Count(LogLevel::Error), 2);  // the collider and the body, once each
+  o.GetTransform().SetPosition({0, 3, 0});
+  Steps(100);
+  EXPECT_NEAR(Position(body).y, 0.5f, 0.02f);
+  EXPECT_EQ(world.log.Count(LogLevel::Error), 2);
 }
 
 }  // namespace
