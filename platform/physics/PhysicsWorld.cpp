@@ -40,8 +40,6 @@ bool MayBeInMask(const btCollisionObject* o, LayerMask mask) {
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
-btTransform ComOf(const Vector3& position, const Quaternion& rotation) { return ToBullet(position, rotation); }
-
 // The world pose of a collider's shape: its transform moved by its centre.
 btTransform ShapeTransform(const Vector3& center, const WorldPose& pose) {
   return ToBullet(pose.position + pose.rotation * (center * pose.scale), pose.rotation);
@@ -57,8 +55,8 @@ struct QueryHit {
 
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
-// Nearest hit, or with `all` the nearest hit of each collider. A hit at the very start of the
-// query means the origin lies inside the collider, which is not hit.
+// Nearest hit, or with `all` the nearest hit of each collider. From inside a convex shape Bullet
+// reports no hit or one at the very start; neither counts. Meshes are hit from the front only.
 struct RayQuery final : btCollisionWorld::RayResultCallback {
   RayQuery(LayerMask mask, bool all) : mask(mask), all(all) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -86,6 +84,7 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
   std::vector<QueryHit> hits;
 };
 
+// Nearest hit; a shape the sweep starts in is reported at the very start, if at all, and skipped.
 struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
   explicit SweepQuery(LayerMask mask) : mask(mask) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -591,7 +590,7 @@ bool PhysicsWorld::FollowTransforms() {
 }
 
 void PhysicsWorld::MoveBody(RigidBody& b, const WorldPose& pose) {
-  btTransform t = ToBullet(pose.position, pose.rotation) * ComOf(b.comPosition, b.comRotation);
+  btTransform t = ToBullet(pose.position, pose.rotation) * ToBullet(b.comPosition, b.comRotation);
   btRigidBody& rb = *b.body;
   rb.setWorldTransform(t);  // a kinematic body travels there in the step, at the speed that takes
   if (!b.isKinematic) {
@@ -604,7 +603,7 @@ void PhysicsWorld::MoveBody(RigidBody& b, const WorldPose& pose) {
 
 bool PhysicsWorld::FollowChildSolids(RigidBody& b, const WorldPose& bodyPose) {
   btTransform toBody = ToBullet(bodyPose.position, bodyPose.rotation).inverse();
-  btTransform fromCom = ComOf(b.comPosition, b.comRotation).inverse();
+  btTransform fromCom = ToBullet(b.comPosition, b.comRotation).inverse();
   bool reshaped = false, moved = false;
   for (Collider* c : b.attached) {
     if (c->placement != Collider::Placement::InBody || &c->Owner() == &b.Owner()) continue;
@@ -688,7 +687,7 @@ void PhysicsWorld::WritePoses() {
         t.SetRotation(b->lastPose.rotation);
       }
     } else if (b->wasActive || b->body->isActive()) {
-      btTransform pivot = b->body->getWorldTransform() * ComOf(b->comPosition, b->comRotation).inverse();
+      btTransform pivot = b->body->getWorldTransform() * ToBullet(b->comPosition, b->comRotation).inverse();
       t.SetPosition(FromBullet(pivot.getOrigin()));
       t.SetRotation(FromBullet(pivot.getRotation()));
       moved = true;
