@@ -14,6 +14,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
@@ -25,7 +26,8 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
   vUv = aUv;
-  vLightPosition = uLightViewProjection * world;
+  // Looked up a little off the surface, so that a surface does not shadow itself.
+  vLightPosition = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
   gl_Position = uViewProjection * world;
 }
 )";
