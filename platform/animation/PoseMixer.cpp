@@ -1,0 +1,128 @@
+#include "platform/animation/PoseMixer.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+
+namespace sg {
+
+namespace {
+
+Vector4 AsVector4(const Vector3& v) { return {v.x, v.y, v.z, 0.0f}; }
+Vector4 AsVector4(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+
+}  // namespace
+
+void PoseMixer::Reset(Transform& rootTransform) {
+  root = &rootTransform;
+  bones.clear();
+  missing.clear();
+  blends.clear();
+  layer.clear();
+  layerChannels.clear();
+  frameChannels.clear();
+}
+
+std::vector<int> PoseMixer::Bind(const AnimationClip& clip) {
+  std::vector<int> slots;
+  slots.reserve(clip.bones.size());
+  for (const BoneCurves& curves : clip.bones) {
+    int slot = -1;
+    for (size_t i = 0; i < bones.size(); ++i)
+      if (bones[i].name == curves.bone) slot = static_cast<int>(i);
+    if (slot < 0) {
+      Transform* t = root ? root->FindDeep(curves.bone) : nullptr;
+      if (t) {
+        slot = static_cast<int>(bones.size());
+        bones.push_back({curves.bone, t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+        blends.resize(bones.size() * 3);
+      } else if (!std::binary_search(missing.begin(), missing.end(), curves.bone)) {
+        missing.insert(std::upper_bound(missing.begin(), missing.end(), curves.bone), curves.bone);
+      }
+    }
+    slots.push_back(slot);
+  }
+  return slots;
+}
+
+void PoseMixer::WarnAboutMissingBones() const {
+  if (missing.empty() || !root) return;
+  root->GetWorld().log.Warning("\"{}\": the clips animate bones that are not below it: {}", root->Owner().Path(),
+                               fmt::join(missing, ", "));
+}
+
+void PoseMixer::Add(const AnimationClip& clip, const std::vector<int>& slots, float time, float weight) {
+  if (weight <= 0.0f) return;
+  layer.push_back({&clip, &slots, time, weight});
+}
+
+template <class F>
+void PoseMixer::ForEachChannel(const Sample& s, F&& visit) {
+  for (size_t i = 0; i < s.clip->bones.size(); ++i) {
+    int slot = (*s.slots)[i];
+    if (slot < 0) continue;
+    const BoneCurves& c = s.clip->bones[i];
+    if (!c.position.Empty()) visit(slot * 3 + Position, [&] { return AsVector4(c.position.Sample(s.time)); });
+    if (!c.rotation.Empty()) visit(slot * 3 + Rotation, [&] { return AsVector4(c.rotation.Sample(s.time)); });
+    if (!c.scale.Empty()) visit(slot * 3 + Scale, [&] { return AsVector4(c.scale.Sample(s.time)); });
+  }
+}
+
+void PoseMixer::Accumulate(int channel, const Vector4& value, float weight) {
+  Blend& b = blends[static_cast<size_t>(channel)];
+  // Rotations: q and -q are one rotation; add the one on the side of what is summed so far.
+  bool flip = channel % 3 == Rotation && glm::dot(b.sum, value) < 0.0f;
+  b.sum += (flip ? -value : value) * weight;
+}
+
+void PoseMixer::EndLayer() {
+  // First how much each channel gets from this layer, then the samples in proportion.
+  for (const Sample& s : layer)
+    ForEachChannel(s, [&](int channel, auto&&) {
+      Blend& b = blends[static_cast<size_t>(channel)];
+      if (b.layerWeight == 0.0f) layerChannels.push_back(channel);
+      b.layerWeight += s.weight;
+    });
+  for (const Sample& s : layer)
+    ForEachChannel(s, [&](int channel, auto&& sample) {
+      const Blend& b = blends[static_cast<size_t>(channel)];
+      float share = b.remaining * std::min(b.layerWeight, 1.0f) / b.layerWeight;
+      if (share > 0.0f) Accumulate(channel, sample(), s.weight * share);
+    });
+  for (int channel : layerChannels) {
+    Blend& b = blends[static_cast<size_t>(channel)];
+    if (!b.touched) frameChannels.push_back(channel);
+    b.touched = true;
+    b.remaining *= 1.0f - std::min(b.layerWeight, 1.0f);
+    b.layerWeight = 0.0f;
+  }
+  layerChannels.clear();
+  layer.clear();
+}
+
+void PoseMixer::Apply() {
+  for (int channel : frameChannels) {
+    Blend& b = blends[static_cast<size_t>(channel)];
+    const Bone& bone = bones[static_cast<size_t>(channel / 3)];
+    if (Transform* t = bone.transform.Get()) {
+      switch (channel % 3) {
+        case Position:
+          Accumulate(channel, AsVector4(bone.restPosition), b.remaining);
+          t->SetLocalPosition(Vector3(b.sum));
+          break;
+        case Rotation:
+          Accumulate(channel, AsVector4(bone.restRotation), b.remaining);
+          t->SetLocalRotation(Quaternion(b.sum.w, b.sum.x, b.sum.y, b.sum.z));
+          break;
+        case Scale:
+          Accumulate(channel, AsVector4(bone.restScale), b.remaining);
+          t->SetLocalScale(Vector3(b.sum));
+          break;
+      }
+    }
+    b = Blend{};
+  }
+  frameChannels.clear();
+}
+
+}  // namespace sg
