@@ -34,7 +34,7 @@ std::vector<int> PoseMixer::Bind(const AnimationClip& clip) {
       Transform* t = root ? root->FindDeep(curves.bone) : nullptr;
       if (t) {
         slot = static_cast<int>(bones.size());
-        bones.push_back({curves.bone, t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+        bones.push_back({curves.bone, t});
         blends.resize(bones.size() * 3);
       } else if (!std::binary_search(missing.begin(), missing.end(), curves.bone)) {
         missing.insert(std::upper_bound(missing.begin(), missing.end(), curves.bone), curves.bone);
@@ -103,21 +103,12 @@ void PoseMixer::EndLayer() {
 void PoseMixer::Apply() {
   for (int channel : frameChannels) {
     Blend& b = blends[static_cast<size_t>(channel)];
-    const Bone& bone = bones[static_cast<size_t>(channel / 3)];
-    if (Transform* t = bone.transform.Get()) {
+    if (Transform* t = bones[static_cast<size_t>(channel / 3)].transform.Get()) {
+      Vector4 v = b.sum / (1.0f - b.remaining);
       switch (channel % 3) {
-        case Position:
-          Accumulate(channel, AsVector4(bone.restPosition), b.remaining);
-          t->SetLocalPosition(Vector3(b.sum));
-          break;
-        case Rotation:
-          Accumulate(channel, AsVector4(bone.restRotation), b.remaining);
-          t->SetLocalRotation(Quaternion(b.sum.w, b.sum.x, b.sum.y, b.sum.z));
-          break;
-        case Scale:
-          Accumulate(channel, AsVector4(bone.restScale), b.remaining);
-          t->SetLocalScale(Vector3(b.sum));
-          break;
+        case Position: t->SetLocalPosition(Vector3(v)); break;
+        case Rotation: t->SetLocalRotation(Quaternion(v.w, v.x, v.y, v.z)); break;
+        case Scale: t->SetLocalScale(Vector3(v)); break;
       }
     }
     b = Blend{};

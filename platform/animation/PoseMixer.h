@@ -9,9 +9,11 @@ namespace sg {
 
 // The bones below one object that clips write, and each frame's blend of weighted clip
 // samples into them. Layers are added from the highest down: a layer takes as much of a bone
-// as its weights on that bone sum to (all of it at 1 or more, shared in proportion), lower
-// layers share what is left, and whatever is still left keeps the bone's rest pose (its local
-// pose when it was bound). A bone no sample touches is not written.
+// as its weights on that bone sum to (all of it at 1 or more, shared in proportion) and lower
+// layers share what is left. When all layers together take less than the whole bone, the
+// samples are scaled up to it: a clip fading in from nothing shows in full rather than against
+// a bind pose, and so does the one left when another stops in the middle of a fade. A bone no
+// sample touches is not written.
 class PoseMixer {
  public:
   // Forgets every bone; later binds look again below `root`.
@@ -33,9 +35,6 @@ class PoseMixer {
   struct Bone {
     std::string name;
     Ref<Transform> transform;
-    Vector3 restPosition;
-    Quaternion restRotation;
-    Vector3 restScale;
   };
   struct Blend {
     Vector4 sum{0, 0, 0, 0};

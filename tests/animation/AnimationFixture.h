@@ -39,7 +39,7 @@ class AnimationTest : public WorldTest {
       : hero(world.CreateObject("Hero")),
         arm(world.CreateObject("arm", &world.CreateObject("root", &hero.GetTransform()).GetTransform()).GetTransform()),
         player(*hero.AddComponent<ClipPlayer>()) {
-    arm.SetLocalPosition({5, 5, 5});  // the rest pose, apart from every clip's
+    arm.SetLocalPosition({5, 5, 5});  // apart from every pose the clips write
   }
 
   float ArmX() const { return arm.LocalPosition().x; }

@@ -141,13 +141,27 @@ TEST_F(AnimationTest, RotationsOfOneLayerBlendByWeight) {
   EXPECT_LT(Angle(arm.LocalRotation(), Euler(0, 45, 0)), 0.01f);
 }
 
+TEST_F(AnimationTest, AClipLeftAloneByAnEndingOnceShowsInFull) {
+  player.AddClip(RampClip("roll", 0.5f, WrapMode::Once), "roll");
+  player.AddClip(PoseClip("idle", {4, 0, 0}), "idle");
+  player.Play("roll");
+  Frames(1, 0.25f);
+  player.CrossFade("idle", 1.0f);
+  Frames(1, 0.25f);  // roll ends at a quarter of the way through the fade
+  EXPECT_FALSE(player.IsPlaying("roll"));
+  EXPECT_EQ(player.State("idle")->weight, 0.25f);
+  EXPECT_FLOAT_EQ(ArmX(), 0.75f * 0.5f + 0.25f * 4);  // the last frame of the roll still blended
+  Frames(1, 0.25f);
+  EXPECT_FLOAT_EQ(ArmX(), 4.0f);
+}
+
 struct LayerCase {
   const char* what;
   float weightA;
   int layerA;
   float weightB;
   int layerB;
-  float armX;  // a holds x = 0, b x = 4, the rest pose x = 5
+  float armX;  // a holds x = 0, b x = 4
 };
 
 class LayerBlendTest : public AnimationTest, public ::testing::WithParamInterface<LayerCase> {};
@@ -167,12 +181,13 @@ TEST_P(LayerBlendTest, WeightsAndLayers) {
 
 INSTANTIATE_TEST_SUITE_P(ClipPlayer, LayerBlendTest,
                          ::testing::Values(LayerCase{"one state in full", 1, 0, 0, 0, 0.0f},
-                                           LayerCase{"the rest pose fills what weights leave", 0.5f, 0, 0, 0, 2.5f},
+                                           LayerCase{"a lone state below full weight shows in full", 0.5f, 0, 0, 0, 0.0f},
+                                           LayerCase{"weights share in proportion", 0.25f, 0, 0.75f, 0, 3.0f},
                                            LayerCase{"weights above 1 share in proportion", 1, 0, 1, 0, 2.0f},
                                            LayerCase{"a full higher layer covers the lower", 1, 0, 1, 1, 4.0f},
                                            LayerCase{"a half higher layer leaves half", 1, 0, 0.5f, 1, 2.0f},
-                                           LayerCase{"what both layers leave is the rest pose", 0.5f, 0, 0.25f, 1,
-                                                     0.25f * 4 + 0.75f * 0.5f * 5}));
+                                           LayerCase{"what both layers leave is scaled up", 0.5f, 0, 0.25f, 1,
+                                                     0.25f * 4 / (0.25f + 0.75f * 0.5f)}));
 
 // Records the bone in the per-frame hook and bends it in the late hook.
 class Bender : public Behaviour {
