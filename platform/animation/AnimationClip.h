@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,23 @@
 
 namespace sg {
 
+// Key values in between keys: linear; rotations also normalised by KeyLerp.
+inline Vector3 KeyMix(const Vector3& a, const Vector3& b, float f) { return a + (b - a) * f; }
+inline Quaternion KeyMix(const Quaternion& a, const Quaternion& b, float f) {
+  return Quaternion(a.w + (b.w - a.w) * f, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+}
+inline Vector3 Unit(const Vector3& v) { return v; }
+inline Quaternion Unit(const Quaternion& q) { return glm::normalize(q); }
+template <class T>
+T KeyLerp(const T& a, const T& b, float f) {
+  return Unit(KeyMix(a, b, f));
+}
+// Keys of a rotation curve share one hemisphere, so neighbours interpolate along the shorter arc.
+inline Vector3 AlignKey(const Vector3&, const Vector3& value) { return value; }
+inline Quaternion AlignKey(const Quaternion& previous, const Quaternion& value) {
+  return glm::dot(previous, value) < 0.0f ? -value : value;
+}
+
 // Key frames of one value, sampled by linear interpolation between neighbouring keys
 // (rotations: normalised, along the shorter arc). Before the first key and after the last
 // the end values hold.
@@ -22,7 +40,10 @@ struct KeyCurve {
   bool Empty() const { return times.empty(); }
   // Appends a key later than the last one.
   void Add(float time, T value);
-  T Sample(float time) const;
+  T Sample(float time) const { return Unit(SampleUnnormalized(time)); }
+  // The same, but a rotation between keys is left a little short of unit length: for blends
+  // that normalise their weighted sum anyway.
+  T SampleUnnormalized(float time) const;
 };
 
 // The curves of one bone, found by name below the animated object.
@@ -63,17 +84,6 @@ struct ClipSet {
   std::vector<std::shared_ptr<AnimationClip>> clips;
 };
 
-inline Vector3 KeyLerp(const Vector3& a, const Vector3& b, float f) { return a + (b - a) * f; }
-inline Quaternion KeyLerp(const Quaternion& a, const Quaternion& b, float f) {
-  return glm::normalize(Quaternion(a.w + (b.w - a.w) * f, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f,
-                                   a.z + (b.z - a.z) * f));
-}
-// Keys of a rotation curve share one hemisphere, so neighbours interpolate along the shorter arc.
-inline Vector3 AlignKey(const Vector3&, const Vector3& value) { return value; }
-inline Quaternion AlignKey(const Quaternion& previous, const Quaternion& value) {
-  return glm::dot(previous, value) < 0.0f ? -value : value;
-}
-
 template <class T>
 void KeyCurve<T>::Add(float time, T value) {
   if (!values.empty()) value = AlignKey(values.back(), value);
@@ -82,12 +92,12 @@ void KeyCurve<T>::Add(float time, T value) {
 }
 
 template <class T>
-T KeyCurve<T>::Sample(float time) const {
+T KeyCurve<T>::SampleUnnormalized(float time) const {
   if (time <= times.front()) return values.front();
   if (time >= times.back()) return values.back();
   size_t i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
   float f = (time - times[i - 1]) / (times[i] - times[i - 1]);
-  return KeyLerp(values[i - 1], values[i], f);
+  return KeyMix(values[i - 1], values[i], f);
 }
 
 }  // namespace sg

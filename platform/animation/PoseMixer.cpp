@@ -56,46 +56,47 @@ void PoseMixer::Add(const AnimationClip& clip, const std::vector<int>& slots, fl
   layer.push_back({&clip, &slots, time, weight});
 }
 
-template <class F>
-void PoseMixer::ForEachChannel(const Sample& s, F&& visit) {
-  for (size_t i = 0; i < s.clip->bones.size(); ++i) {
-    int slot = (*s.slots)[i];
-    if (slot < 0) continue;
-    const BoneCurves& c = s.clip->bones[i];
-    if (!c.position.Empty()) visit(slot * 3 + Position, [&] { return AsVector4(c.position.Sample(s.time)); });
-    if (!c.rotation.Empty()) visit(slot * 3 + Rotation, [&] { return AsVector4(c.rotation.Sample(s.time)); });
-    if (!c.scale.Empty()) visit(slot * 3 + Scale, [&] { return AsVector4(c.scale.Sample(s.time)); });
-  }
-}
-
-void PoseMixer::Accumulate(int channel, const Vector4& value, float weight) {
-  Blend& b = blends[static_cast<size_t>(channel)];
-  // Rotations: q and -q are one rotation; add the one on the side of what is summed so far.
-  bool flip = channel % 3 == Rotation && glm::dot(b.sum, value) < 0.0f;
-  b.sum += (flip ? -value : value) * weight;
-}
-
 void PoseMixer::EndLayer() {
-  // First how much each channel gets from this layer, then the samples in proportion.
+  // How much of each channel this layer takes, then each sample's part of that.
   for (const Sample& s : layer)
-    ForEachChannel(s, [&](int channel, auto&&) {
-      Blend& b = blends[static_cast<size_t>(channel)];
-      if (b.layerWeight == 0.0f) layerChannels.push_back(channel);
-      b.layerWeight += s.weight;
-    });
-  for (const Sample& s : layer)
-    ForEachChannel(s, [&](int channel, auto&& sample) {
-      const Blend& b = blends[static_cast<size_t>(channel)];
-      float share = b.remaining * std::min(b.layerWeight, 1.0f) / b.layerWeight;
-      if (share > 0.0f) Accumulate(channel, sample(), s.weight * share);
-    });
+    for (size_t i = 0; i < s.clip->bones.size(); ++i) {
+      int slot = (*s.slots)[i];
+      if (slot < 0) continue;
+      const BoneCurves& c = s.clip->bones[i];
+      for (auto [channel, animated] : {std::pair{Position, !c.position.Empty()}, {Rotation, !c.rotation.Empty()},
+                                       {Scale, !c.scale.Empty()}}) {
+        if (!animated) continue;
+        Blend& b = blends[static_cast<size_t>(slot * 3 + channel)];
+        if (b.layerWeight == 0.0f) layerChannels.push_back(slot * 3 + channel);
+        b.layerWeight += s.weight;
+      }
+    }
   for (int channel : layerChannels) {
     Blend& b = blends[static_cast<size_t>(channel)];
     if (!b.touched) frameChannels.push_back(channel);
     b.touched = true;
-    b.remaining *= 1.0f - std::min(b.layerWeight, 1.0f);
+    float taken = b.remaining * std::min(b.layerWeight, 1.0f);
+    b.share = taken / b.layerWeight;
+    b.remaining -= taken;
     b.layerWeight = 0.0f;
   }
+  for (const Sample& s : layer)
+    for (size_t i = 0; i < s.clip->bones.size(); ++i) {
+      int slot = (*s.slots)[i];
+      if (slot < 0) continue;
+      const BoneCurves& c = s.clip->bones[i];
+      Blend* b = &blends[static_cast<size_t>(slot * 3)];
+      if (!c.position.Empty() && b[Position].share > 0.0f)
+        b[Position].sum += AsVector4(c.position.Sample(s.time)) * (s.weight * b[Position].share);
+      if (!c.rotation.Empty() && b[Rotation].share > 0.0f) {
+        // q and -q are one rotation: add the one on the side of what is summed so far.
+        Vector4 q = AsVector4(c.rotation.SampleUnnormalized(s.time));
+        if (glm::dot(b[Rotation].sum, q) < 0.0f) q = -q;
+        b[Rotation].sum += q * (s.weight * b[Rotation].share);
+      }
+      if (!c.scale.Empty() && b[Scale].share > 0.0f)
+        b[Scale].sum += AsVector4(c.scale.Sample(s.time)) * (s.weight * b[Scale].share);
+    }
   layerChannels.clear();
   layer.clear();
 }

@@ -39,8 +39,9 @@ class PoseMixer {
   struct Blend {
     Vector4 sum{0, 0, 0, 0};
     float remaining = 1.0f;  // share of the bone not yet taken by higher layers
-    float layerWeight = 0.0f;
-    bool touched = false;    // listed in frameChannels
+    float layerWeight = 0.0f;  // of the current layer's samples
+    float share = 0.0f;        // part of its weight a sample of the current layer adds
+    bool touched = false;      // listed in frameChannels
   };
   struct Sample {
     const AnimationClip* clip;
@@ -48,10 +49,6 @@ class PoseMixer {
     float time;
     float weight;
   };
-
-  template <class F>
-  void ForEachChannel(const Sample& s, F&& visit);
-  void Accumulate(int channel, const Vector4& value, float weight);
 
   Ref<Transform> root;
   std::vector<Bone> bones;
