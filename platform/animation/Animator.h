@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/NameMap.h"
 #include "platform/animation/PoseMixer.h"
 #include "platform/core/Component.h"
 
@@ -58,10 +58,6 @@ class Animator : public Behaviour, public Animated {
   void Animate(float deltaTime) override;
 
  private:
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
   struct Playback {
     int state = -1;
     float normalizedTime = 0.0f;
@@ -87,9 +83,9 @@ class Animator : public Behaviour, public Animated {
   bool bound = false;
   std::vector<LayerRun> layers;
   std::vector<float> parameters;
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex;
+  NameMap<int> parameterIndex;
   std::unordered_map<const AnimationClip*, std::vector<int>> slots;
-  std::unordered_set<std::string> warned;
+  NameSet warned;
   PoseMixer mixer;
 };
 

@@ -2,12 +2,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/ClipState.h"
+#include "platform/animation/NameMap.h"
 #include "platform/animation/PoseMixer.h"
 #include "platform/core/Component.h"
 
@@ -21,14 +20,15 @@ enum class CullingType {
 // Plays named clips on the bones below its object (found by name, depth first). Each clip is a
 // state (ClipState) under its name; states blend by weight and layer, and the animation pass
 // writes the bones' local poses after the per-frame hooks, so late hooks see and can bend this
-// frame's pose. A disabled player advances and writes nothing.
+// frame's pose. A disabled player neither advances nor writes.
 //
 // An unknown state name warns once per name on the log and changes nothing.
 class ClipPlayer : public Behaviour, public Animated {
  public:
   // Designer fields. The states are made from the clip set's clips (by file name), then from
-  // `clips` in order, each under the clip's name; a later clip of the same name replaces one
-  // before it (with a warning).
+  // `clips` in order, each under the clip's name, when a state is first asked for or played; a
+  // later clip of the same name replaces one before it (with a warning). A copy made by
+  // Instantiate makes its states from these fields again, so clips added by AddClip stay behind.
   std::vector<std::shared_ptr<AnimationClip>> clips;  // e.g. ["clips/hero/idle", ...]
   std::shared_ptr<ClipSet> clipSet;                   // a whole folder, e.g. "clips/hero"
   std::string defaultClip;                            // the state played at start
@@ -49,8 +49,10 @@ class ClipPlayer : public Behaviour, public Animated {
   // Plays the state at full weight at once and stops the other states of its layer.
   bool Play(std::string_view name);
   // Fades the state in over `fadeLength` seconds and the other playing states of its layer
-  // out; a state that fades out completely stops. A state already playing keeps its time; one
-  // that starts backward (speed below 0) from time 0 starts at its end. 0 switches at once.
+  // out: each weight moves evenly from where it stands and reaches its target after
+  // `fadeLength`. A state that fades out completely stops. A state already playing keeps its
+  // time; one that starts backward (speed below 0) from time 0 starts at its end. A fade of 0
+  // switches at once, like Play.
   bool CrossFade(std::string_view name, float fadeLength = 0.3f);
   void Stop();                       // every state
   void Stop(std::string_view name);  // stopped: not playing, weight 0, time 0
@@ -70,11 +72,6 @@ class ClipPlayer : public Behaviour, public Animated {
   void Animate(float deltaTime) override;
 
  private:
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
-
   void EnsureStates();
   ClipState* Find(std::string_view name);        // no warning
   ClipState* Lookup(std::string_view name);      // warns about an unknown name
@@ -89,8 +86,8 @@ class ClipPlayer : public Behaviour, public Animated {
   bool built = false;
   bool bound = false;
   std::vector<std::unique_ptr<ClipState>> states;
-  std::unordered_map<std::string, ClipState*, NameHash, std::equal_to<>> byName;
-  std::unordered_set<std::string, NameHash, std::equal_to<>> warned;
+  NameMap<ClipState*> byName;
+  NameSet warned;
   PoseMixer mixer;
   std::vector<ClipState*> active;  // this frame's sampled states, by layer from the top
 };

@@ -27,9 +27,8 @@ std::vector<int> PoseMixer::Bind(const AnimationClip& clip) {
   std::vector<int> slots;
   slots.reserve(clip.bones.size());
   for (const BoneCurves& curves : clip.bones) {
-    int slot = -1;
-    for (size_t i = 0; i < bones.size(); ++i)
-      if (bones[i].name == curves.bone) slot = static_cast<int>(i);
+    auto known = std::find_if(bones.begin(), bones.end(), [&](const Bone& b) { return b.name == curves.bone; });
+    int slot = known == bones.end() ? -1 : static_cast<int>(known - bones.begin());
     if (slot < 0) {
       Transform* t = root ? root->FindDeep(curves.bone) : nullptr;
       if (t) {
@@ -75,9 +74,9 @@ void PoseMixer::EndLayer() {
     Blend& b = blends[static_cast<size_t>(channel)];
     if (!b.touched) frameChannels.push_back(channel);
     b.touched = true;
-    float taken = b.remaining * std::min(b.layerWeight, 1.0f);
+    float taken = (1.0f - b.taken) * std::min(b.layerWeight, 1.0f);
     b.share = taken / b.layerWeight;
-    b.remaining -= taken;
+    b.taken += taken;
     b.layerWeight = 0.0f;
   }
   for (const Sample& s : layer)
@@ -105,7 +104,7 @@ void PoseMixer::Apply() {
   for (int channel : frameChannels) {
     Blend& b = blends[static_cast<size_t>(channel)];
     if (Transform* t = bones[static_cast<size_t>(channel / 3)].transform.Get()) {
-      Vector4 v = b.sum / (1.0f - b.remaining);
+      Vector4 v = b.sum / b.taken;  // scaled up to the whole bone
       switch (channel % 3) {
         case Position: t->SetLocalPosition(Vector3(v)); break;
         case Rotation: t->SetLocalRotation(Quaternion(v.w, v.x, v.y, v.z)); break;

@@ -37,8 +37,8 @@ class PoseMixer {
     Ref<Transform> transform;
   };
   struct Blend {
-    Vector4 sum{0, 0, 0, 0};
-    float remaining = 1.0f;  // share of the bone not yet taken by higher layers
+    Vector4 sum{0, 0, 0, 0};   // weighted samples
+    float taken = 0.0f;        // share of the bone the layers so far took
     float layerWeight = 0.0f;  // of the current layer's samples
     float share = 0.0f;        // part of its weight a sample of the current layer adds
     bool touched = false;      // listed in frameChannels

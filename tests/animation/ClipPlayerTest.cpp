@@ -182,6 +182,7 @@ TEST_P(LayerBlendTest, WeightsAndLayers) {
 INSTANTIATE_TEST_SUITE_P(ClipPlayer, LayerBlendTest,
                          ::testing::Values(LayerCase{"one state in full", 1, 0, 0, 0, 0.0f},
                                            LayerCase{"a lone state below full weight shows in full", 0.5f, 0, 0, 0, 0.0f},
+                                           LayerCase{"so does a vanishing weight", 0, 0, 1e-9f, 0, 4.0f},
                                            LayerCase{"weights share in proportion", 0.25f, 0, 0.75f, 0, 3.0f},
                                            LayerCase{"weights above 1 share in proportion", 1, 0, 1, 0, 2.0f},
                                            LayerCase{"a full higher layer covers the lower", 1, 0, 1, 1, 4.0f},
