@@ -54,8 +54,8 @@ void BM_AnimationFrame(benchmark::State& state) {
   AnimationSystem& animation = world.System<AnimationSystem>();
   animation.Animate(1.0f / 60.0f);  // binds the bones
   for (auto _ : state) animation.Animate(1.0f / 60.0f);
-  state.counters["bones/s"] = benchmark::Counter(static_cast<double>(characters * bones) * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["bones/s"] = benchmark::Counter(
+      static_cast<double>(characters * bones) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
 

@@ -10,13 +10,10 @@ namespace {
 
 // The names scenes and clip files use for wrap modes; "Clamp" is read as Once.
 const bool wrapModeNamed = [] {
-  registry::AddEnum(typeid(WrapMode), EnumInfo{"WrapMode",
-                                               {{"Default", 0},
-                                                {"Once", 1},
-                                                {"Clamp", 1},
-                                                {"Loop", 2},
-                                                {"PingPong", 4},
-                                                {"ClampForever", 8}}});
+  registry::AddEnum(
+      typeid(WrapMode),
+      EnumInfo{"WrapMode",
+               {{"Default", 0}, {"Once", 1}, {"Clamp", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8}}});
   return true;
 }();
 
@@ -36,7 +33,8 @@ void ReadKeys(const json& keys, const std::string& path, float length, KeyCurve<
     for (const json& n : k)
       if (!n.is_number()) throw ClipError{p, "expected a key [time, x, y, z] of numbers"};
     float t = k[0].get<float>();
-    if (t < 0.0f || t > length) throw ClipError{p, "key time " + k[0].dump() + " lies outside the clip (0 to its length)"};
+    if (t < 0.0f || t > length)
+      throw ClipError{p, "key time " + k[0].dump() + " lies outside the clip (0 to its length)"};
     if (!curve.Empty() && t <= curve.times.back()) throw ClipError{p, "key times must increase key by key"};
     curve.Add(t, convert(Vector3{k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}));
   }
@@ -47,10 +45,14 @@ void ReadBone(const json& b, const std::string& path, float length, BoneCurves& 
   for (auto& [key, keys] : b.items()) {
     std::string p = path + "/" + key;
     auto same = [](const Vector3& v) { return v; };
-    if (key == "position") ReadKeys(keys, p, length, bone.position, same);
-    else if (key == "rotation") ReadKeys(keys, p, length, bone.rotation, [](const Vector3& e) { return Euler(e); });
-    else if (key == "scale") ReadKeys(keys, p, length, bone.scale, same);
-    else throw ClipError{p, "unknown key of a bone (position, rotation, scale)"};
+    if (key == "position")
+      ReadKeys(keys, p, length, bone.position, same);
+    else if (key == "rotation")
+      ReadKeys(keys, p, length, bone.rotation, [](const Vector3& e) { return Euler(e); });
+    else if (key == "scale")
+      ReadKeys(keys, p, length, bone.scale, same);
+    else
+      throw ClipError{p, "unknown key of a bone (position, rotation, scale)"};
   }
 }
 
@@ -81,7 +83,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j, std::strin
         throw ClipError{"/wrapMode", "expected Default, Once, Loop, PingPong or ClampForever"};
       clip->wrapMode = static_cast<WrapMode>(mode);
     }
-    if (!j.contains("bones") || !j["bones"].is_object()) throw ClipError{"/bones", "expected {\"bone name\": curves, ...}"};
+    if (!j.contains("bones") || !j["bones"].is_object())
+      throw ClipError{"/bones", "expected {\"bone name\": curves, ...}"};
     for (auto& [boneName, b] : j["bones"].items())
       ReadBone(b, "/bones/" + boneName, clip->length, clip->Bone(boneName));
   } catch (const ClipError& e) {

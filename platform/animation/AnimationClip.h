@@ -1,11 +1,10 @@
 #pragma once
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/animation/WrapMode.h"
 #include "platform/math/Math.h"

@@ -30,7 +30,8 @@ bool ReadJson(const fs::path& file, json& out, std::string* error) {
 
 // Loads through `cache`, keeping only what loaded.
 template <class A, class Load>
-std::shared_ptr<A> Cached(std::unordered_map<std::string, std::shared_ptr<A>>& cache, const std::string& name, Load load) {
+std::shared_ptr<A> Cached(std::unordered_map<std::string, std::shared_ptr<A>>& cache, const std::string& name,
+                          Load load) {
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<A> asset = load();
   if (asset) cache[name] = asset;
@@ -39,9 +40,8 @@ std::shared_ptr<A> Cached(std::unordered_map<std::string, std::shared_ptr<A>>& c
 
 // Asset fields of scenes and prefabs name clips, clip sets and controllers through the library.
 const bool loadersRegistered = [] {
-  RegisterAssetLoader<AnimationClip>([](World& w, const std::string& name, std::string* e) {
-    return w.System<AnimationLibrary>().LoadClip(name, e);
-  });
+  RegisterAssetLoader<AnimationClip>(
+      [](World& w, const std::string& name, std::string* e) { return w.System<AnimationLibrary>().LoadClip(name, e); });
   RegisterAssetLoader<ClipSet>([](World& w, const std::string& name, std::string* e) {
     return w.System<AnimationLibrary>().LoadClipSet(name, e);
   });
@@ -99,7 +99,9 @@ std::shared_ptr<AnimatorController> AnimationLibrary::LoadController(const std::
     json j;
     if (!ReadJson(file, j, error)) return nullptr;
     std::string e;
-    auto loadClip = [this](const std::string& clipName, std::string* clipError) { return LoadClip(clipName, clipError); };
+    auto loadClip = [this](const std::string& clipName, std::string* clipError) {
+      return LoadClip(clipName, clipError);
+    };
     auto controller = AnimatorController::FromJson(j, name, loadClip, &e);
     if (!controller && error) *error = file.string() + ": " + e;
     return controller;

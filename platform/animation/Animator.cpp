@@ -113,7 +113,8 @@ void Animator::CrossFade(std::string_view stateName, float normalizedTransition,
     if (layer != -1) break;
   }
   if (found < 0) {
-    Warn(layer == -1 ? fmt::format("no state \"{}\"", stateName) : fmt::format("no state \"{}\" in layer {}", stateName, layer));
+    Warn(layer == -1 ? fmt::format("no state \"{}\"", stateName)
+                     : fmt::format("no state \"{}\" in layer {}", stateName, layer));
     return;
   }
   LayerRun& run = layers[static_cast<size_t>(foundLayer)];
@@ -123,7 +124,8 @@ void Animator::CrossFade(std::string_view stateName, float normalizedTransition,
     run.next = {};
     if (run.current.state == found) return;
   }
-  float duration = normalizedTransition * Length(built->layers[static_cast<size_t>(foundLayer)].states[static_cast<size_t>(found)]);
+  float duration =
+      normalizedTransition * Length(built->layers[static_cast<size_t>(foundLayer)].states[static_cast<size_t>(found)]);
   if (duration <= 0.0f) {
     run.current = {found, 0.0f};
     return;
@@ -188,9 +190,15 @@ void Animator::AddSample(int layer, const Playback& p, float weight) {
     const AnimationClip& clip = *s.motions[i].clip;
     float t = p.normalizedTime * clip.length;
     switch (clip.wrapMode) {
-      case WrapMode::Loop: t = Repeat(t, clip.length); break;
-      case WrapMode::PingPong: t = PingPong(t, clip.length); break;
-      default: t = Clamp(t, 0.0f, clip.length); break;
+      case WrapMode::Loop:
+        t = Repeat(t, clip.length);
+        break;
+      case WrapMode::PingPong:
+        t = PingPong(t, clip.length);
+        break;
+      default:
+        t = Clamp(t, 0.0f, clip.length);
+        break;
     }
     mixer.Add(clip, slots[&clip], t, w);
   }

@@ -25,8 +25,10 @@ float NumberAt(const json& j, const char* key, float fallback, const std::string
   return j[key].get<float>();
 }
 
-std::shared_ptr<AnimationClip> ClipAt(const json& j, const std::string& path, const AnimatorController::ClipSource& load) {
-  if (!j.contains("clip") || !j["clip"].is_string()) throw ControllerError{path + "/clip", "expected the name of a clip"};
+std::shared_ptr<AnimationClip> ClipAt(const json& j, const std::string& path,
+                                      const AnimatorController::ClipSource& load) {
+  if (!j.contains("clip") || !j["clip"].is_string())
+    throw ControllerError{path + "/clip", "expected the name of a clip"};
   std::string error;
   auto clip = load(j["clip"].get<std::string>(), &error);
   if (!clip) throw ControllerError{path + "/clip", error};
@@ -34,7 +36,7 @@ std::shared_ptr<AnimationClip> ClipAt(const json& j, const std::string& path, co
 }
 
 AnimatorController::State ReadState(const json& s, const std::string& path, const AnimatorController& controller,
-                                     const AnimatorController::ClipSource& load) {
+                                    const AnimatorController::ClipSource& load) {
   if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
     throw ControllerError{path, "expected a state with a \"name\""};
   ExpectKeys(s, path, {"name", "clip", "speed", "blend", "motions"}, "a state (name, clip, speed, blend, motions)");
@@ -47,7 +49,8 @@ AnimatorController::State ReadState(const json& s, const std::string& path, cons
     state.blendParameter = s["blend"].get<std::string>();
     bool declared = std::any_of(controller.parameters.begin(), controller.parameters.end(),
                                 [&](const auto& p) { return p.first == state.blendParameter; });
-    if (!declared) throw ControllerError{path + "/blend", "no parameter \"" + state.blendParameter + "\" in \"parameters\""};
+    if (!declared)
+      throw ControllerError{path + "/blend", "no parameter \"" + state.blendParameter + "\" in \"parameters\""};
     if (s.contains("clip")) throw ControllerError{path + "/clip", "a blend state lists its clips in \"motions\""};
     if (!s.contains("motions") || !s["motions"].is_array() || s["motions"].empty())
       throw ControllerError{path + "/motions", "expected [{\"clip\": name, \"threshold\": number}, ...]"};
@@ -92,7 +95,8 @@ AnimatorController::Layer ReadLayer(const json& l, const std::string& path, cons
     const json& d = l["defaultState"];
     auto it = std::find_if(layer.states.begin(), layer.states.end(),
                            [&](const auto& s) { return d.is_string() && s.name == d.get<std::string>(); });
-    if (it == layer.states.end()) throw ControllerError{path + "/defaultState", "expected the name of a state of this layer"};
+    if (it == layer.states.end())
+      throw ControllerError{path + "/defaultState", "expected the name of a state of this layer"};
     layer.defaultState = static_cast<int>(it - layer.states.begin());
   }
   return layer;
@@ -108,7 +112,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
     if (!j.is_object()) throw ControllerError{"", "expected a controller {\"parameters\", \"layers\"}"};
     ExpectKeys(j, "", {"parameters", "layers"}, "a controller (parameters, layers)");
     if (j.contains("parameters")) {
-      if (!j["parameters"].is_object()) throw ControllerError{"/parameters", "expected {\"name\": starting value, ...}"};
+      if (!j["parameters"].is_object())
+        throw ControllerError{"/parameters", "expected {\"name\": starting value, ...}"};
       for (auto& [key, v] : j["parameters"].items()) {
         if (!v.is_number()) throw ControllerError{"/parameters/" + key, "expected a number"};
         controller->parameters.emplace_back(key, v.get<float>());

@@ -186,7 +186,8 @@ void ClipPlayer::Sample() {
   active.clear();
   for (auto& s : states)
     if (s->enabled && s->weight > 0.0f) active.push_back(s.get());
-  std::stable_sort(active.begin(), active.end(), [](const ClipState* a, const ClipState* b) { return a->layer > b->layer; });
+  std::stable_sort(active.begin(), active.end(),
+                   [](const ClipState* a, const ClipState* b) { return a->layer > b->layer; });
   for (size_t i = 0; i < active.size(); ++i) {
     ClipState& s = *active[i];
     mixer.Add(*s.clip, s.slots, s.SampleTime(), s.weight);

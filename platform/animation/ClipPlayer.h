@@ -73,8 +73,8 @@ class ClipPlayer : public Behaviour, public Animated {
 
  private:
   void EnsureStates();
-  ClipState* Find(std::string_view name);        // no warning
-  ClipState* Lookup(std::string_view name);      // warns about an unknown name
+  ClipState* Find(std::string_view name);    // no warning
+  ClipState* Lookup(std::string_view name);  // warns about an unknown name
   ClipState* Put(std::shared_ptr<AnimationClip> clip, const std::string& name);
   void Bind();
   static void Begin(ClipState& s);

@@ -13,9 +13,12 @@ WrapMode ClipState::EffectiveWrapMode() const {
 
 float ClipState::SampleTime() const {
   switch (EffectiveWrapMode()) {
-    case WrapMode::Loop: return Repeat(time, Length());
-    case WrapMode::PingPong: return PingPong(time, Length());
-    default: return Clamp(time, 0.0f, Length());
+    case WrapMode::Loop:
+      return Repeat(time, Length());
+    case WrapMode::PingPong:
+      return PingPong(time, Length());
+    default:
+      return Clamp(time, 0.0f, Length());
   }
 }
 

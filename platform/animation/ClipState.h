@@ -39,8 +39,8 @@ class ClipState {
   std::shared_ptr<AnimationClip> clip;
   bool fading = false;
   float fadeTarget = 0.0f;
-  float fadeRate = 0.0f;     // weight per second
-  std::vector<int> slots;    // bone slot of each of the clip's curve sets
+  float fadeRate = 0.0f;   // weight per second
+  std::vector<int> slots;  // bone slot of each of the clip's curve sets
 };
 
 }  // namespace sg

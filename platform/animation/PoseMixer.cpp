@@ -62,8 +62,8 @@ void PoseMixer::EndLayer() {
       int slot = (*s.slots)[i];
       if (slot < 0) continue;
       const BoneCurves& c = s.clip->bones[i];
-      for (auto [channel, animated] : {std::pair{Position, !c.position.Empty()}, {Rotation, !c.rotation.Empty()},
-                                       {Scale, !c.scale.Empty()}}) {
+      for (auto [channel, animated] :
+           {std::pair{Position, !c.position.Empty()}, {Rotation, !c.rotation.Empty()}, {Scale, !c.scale.Empty()}}) {
         if (!animated) continue;
         Blend& b = blends[static_cast<size_t>(slot * 3 + channel)];
         if (b.layerWeight == 0.0f) layerChannels.push_back(slot * 3 + channel);
@@ -106,9 +106,15 @@ void PoseMixer::Apply() {
     if (Transform* t = bones[static_cast<size_t>(channel / 3)].transform.Get()) {
       Vector4 v = b.sum / b.taken;  // scaled up to the whole bone
       switch (channel % 3) {
-        case Position: t->SetLocalPosition(Vector3(v)); break;
-        case Rotation: t->SetLocalRotation(Quaternion(v.w, v.x, v.y, v.z)); break;
-        case Scale: t->SetLocalScale(Vector3(v)); break;
+        case Position:
+          t->SetLocalPosition(Vector3(v));
+          break;
+        case Rotation:
+          t->SetLocalRotation(Quaternion(v.w, v.x, v.y, v.z));
+          break;
+        case Scale:
+          t->SetLocalScale(Vector3(v));
+          break;
       }
     }
     b = Blend{};

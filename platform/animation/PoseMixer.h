@@ -53,10 +53,10 @@ class PoseMixer {
   Ref<Transform> root;
   std::vector<Bone> bones;
   std::vector<std::string> missing;  // bone names not found, sorted
-  std::vector<Blend> blends;        // three channels per bone
-  std::vector<Sample> layer;        // samples of the current layer
-  std::vector<int> layerChannels;   // channels the current layer touches
-  std::vector<int> frameChannels;   // channels touched since the last Apply
+  std::vector<Blend> blends;         // three channels per bone
+  std::vector<Sample> layer;         // samples of the current layer
+  std::vector<int> layerChannels;    // channels the current layer touches
+  std::vector<int> frameChannels;    // channels touched since the last Apply
 };
 
 }  // namespace sg

@@ -9,7 +9,8 @@
 namespace sg::test {
 
 // A clip whose "arm" moves along x with its time: the bone's x reads back the sampled time.
-inline std::shared_ptr<AnimationClip> RampClip(const std::string& name, float length, WrapMode wrap = WrapMode::Default) {
+inline std::shared_ptr<AnimationClip> RampClip(const std::string& name, float length,
+                                               WrapMode wrap = WrapMode::Default) {
   auto clip = std::make_shared<AnimationClip>();
   clip->name = name;
   clip->length = length;

@@ -22,7 +22,8 @@ const char* kController = R"({
 class AnimatorTest : public WorldTest {
  protected:
   AnimatorTest() {
-    Write("clips/g/idle.json", R"({"length": 1, "wrapMode": "Loop", "bones": {"arm": {"position": [[0, 0,0,0], [1, 1,0,0]]}}})");
+    Write("clips/g/idle.json",
+          R"({"length": 1, "wrapMode": "Loop", "bones": {"arm": {"position": [[0, 0,0,0], [1, 1,0,0]]}}})");
     Write("clips/g/attack.json", R"({"length": 2, "bones": {"arm": {"position": [[0, 0,0,0], [2, 2,0,0]]}}})");
     Write("clips/g/walk.json", R"({"length": 1, "wrapMode": "Loop", "bones": {"arm": {"position": [[0, 1,0,0]]}}})");
     Write("clips/g/run.json", R"({"length": 0.5, "wrapMode": "Loop", "bones": {"arm": {"position": [[0, 3,0,0]]}}})");
@@ -54,7 +55,8 @@ TEST_F(AnimatorTest, LayersStartInTheirDefaultStatesAndCountPasses) {
   EXPECT_FLOAT_EQ(info.normalizedTime, 1.5f);
   EXPECT_EQ(info.length, 1.0f);
   EXPECT_FLOAT_EQ(ArmX(), 0.5f);
-  EXPECT_EQ(animator->Type().FindField("currentStates")->get(*animator), Value(ValueList{Value("Idle"), Value("Rest")}));
+  EXPECT_EQ(animator->Type().FindField("currentStates")->get(*animator),
+            Value(ValueList{Value("Idle"), Value("Rest")}));
 }
 
 TEST_F(AnimatorTest, CrossFadeLastsAFractionOfTheTargetStatesLength) {
@@ -133,8 +135,8 @@ TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
     EXPECT_EQ(animator->GetFloat("Direction"), 0.0f);
     EXPECT_EQ(animator->GetCurrentStateInfo(7).nameHash, 0);
   }
-  for (const char* what : {"no state \"Jump\"", "no layer 5", "no state \"Move\" in layer 1", "no parameter \"Direction\"",
-                           "no layer 7"})
+  for (const char* what :
+       {"no state \"Jump\"", "no layer 5", "no state \"Move\" in layer 1", "no parameter \"Direction\"", "no layer 7"})
     EXPECT_TRUE(world.log.Contains(LogLevel::Warning, std::string("\"Guard\": the animator has ") + what)) << what;
   EXPECT_EQ(world.log.Count(LogLevel::Warning), 5);
   EXPECT_FALSE(animator->IsInTransition(0));
@@ -172,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     Animator, BrokenControllerTest,
     ::testing::Values(
         BrokenController{R"({"layers": []})", "/layers", "expected a list of layers"},
-        BrokenController{R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/none"}]}]})", "/layers/0/states/0/clip",
-                         "cannot be read"},
+        BrokenController{R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/none"}]}]})",
+                         "/layers/0/states/0/clip", "cannot be read"},
         BrokenController{R"({"layers": [{"states": [{"name": "A", "blend": "Speed", "motions": []}]}]})",
                          "/layers/0/states/0/blend", "no parameter \"Speed\""},
         BrokenController{R"({"parameters": {"S": 0}, "layers": [{"states": [{"name": "A", "blend": "S", "motions": [
@@ -181,8 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "/layers/0/states/0/motions/1/threshold", "increase"},
         BrokenController{R"({"layers": [{"defaultState": "B", "states": [{"name": "A", "clip": "clips/g/walk"}]}]})",
                          "/layers/0/defaultState", "expected the name of a state"},
-        BrokenController{R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/walk"}, {"name": "A", "clip": "clips/g/run"}]}]})",
-                         "/layers/0/states/1/name", "named twice"},
+        BrokenController{
+            R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/walk"}, {"name": "A", "clip": "clips/g/run"}]}]})",
+            "/layers/0/states/1/name", "named twice"},
         BrokenController{R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/walk", "loop": true}]}]})",
                          "/layers/0/states/0/loop", "unknown key"}));
 

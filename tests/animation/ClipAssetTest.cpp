@@ -20,7 +20,8 @@ class ClipAssetTest : public WorldTest {
   // A scene with one clip player whose fields are `fields` (JSON members).
   bool LoadPlayer(const std::string& fields, std::string* error) {
     Write("scenes/s.json", R"({"objects": [{"id": 1, "name": "Hero",
-      "components": [{"type": "ClipPlayer", )" + fields + R"(}],
+      "components": [{"type": "ClipPlayer", )" +
+                               fields + R"(}],
       "children": [{"name": "root", "children": [{"name": "arm"}]}]}]})");
     return world.LoadSceneNow((dir / "scenes/s.json").string(), error);
   }
@@ -87,24 +88,40 @@ TEST_P(BrokenClipTest, StopsTheLoadAndSaysWhereAndWhat) {
 INSTANTIATE_TEST_SUITE_P(
     ClipPlayer, BrokenClipTest,
     ::testing::Values(
-        BrokenCase{"clips/bad/a.json", "{", R"("clips": ["clips/bad/a"])", {"s.json", "clips/bad/a.json", "broken JSON"}},
-        BrokenCase{"clips/bad/a.json", R"({"length": 0, "bones": {}})", R"("clips": ["clips/bad/a"])",
+        BrokenCase{
+            "clips/bad/a.json", "{", R"("clips": ["clips/bad/a"])", {"s.json", "clips/bad/a.json", "broken JSON"}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 0, "bones": {}})",
+                   R"("clips": ["clips/bad/a"])",
                    {"/objects/0/components/0/clips", "/length", "above 0"}},
-        BrokenCase{"clips/bad/a.json", R"({"length": 1, "bones": {"arm": {"rotation": [[0, 1, 2]]}}})",
-                   R"("clips": ["clips/bad/a"])", {"clips/bad/a.json", "/bones/arm/rotation/0", "[time, x, y, z]"}},
-        BrokenCase{"clips/bad/a.json", R"({"length": 1, "bones": {"arm": {"position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}}})",
-                   R"("clips": ["clips/bad/a"])", {"/bones/arm/position/1", "increase"}},
-        BrokenCase{"clips/bad/a.json", R"({"length": 1, "bones": {"arm": {"position": [[1.5, 0, 0, 0]]}}})",
-                   R"("clips": ["clips/bad/a"])", {"/bones/arm/position/0", "outside the clip"}},
-        BrokenCase{"clips/bad/a.json", R"({"length": 1, "speed": 2, "bones": {}})", R"("clips": ["clips/bad/a"])",
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "bones": {"arm": {"rotation": [[0, 1, 2]]}}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"clips/bad/a.json", "/bones/arm/rotation/0", "[time, x, y, z]"}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "bones": {"arm": {"position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"/bones/arm/position/1", "increase"}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "bones": {"arm": {"position": [[1.5, 0, 0, 0]]}}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"/bones/arm/position/0", "outside the clip"}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "speed": 2, "bones": {}})",
+                   R"("clips": ["clips/bad/a"])",
                    {"/speed", "unknown key"}},
-        BrokenCase{"clips/bad/a.json", R"({"length": 1, "wrapMode": "Sometimes", "bones": {}})",
-                   R"("clips": ["clips/bad/a"])", {"/wrapMode", "Loop"}},
-        BrokenCase{"clips/bad/a.json", R"({"length": 1, "bones": {"arm": {"pos": []}}})", R"("clips": ["clips/bad/a"])",
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "wrapMode": "Sometimes", "bones": {}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"/wrapMode", "Loop"}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "bones": {"arm": {"pos": []}}})",
+                   R"("clips": ["clips/bad/a"])",
                    {"/bones/arm/pos", "position, rotation, scale"}},
         BrokenCase{"", "", R"("clips": ["clips/test/nothere"])", {"clips/test/nothere.json", "cannot be read"}},
         BrokenCase{"", "", R"("clipSet": "clips/nothere")", {"/objects/0/components/0/clipSet", "no such folder"}},
-        BrokenCase{"clips/bad/a.json", "{", R"("clipSet": "clips/bad")", {"clipSet", "clips/bad/a.json", "broken JSON"}},
+        BrokenCase{
+            "clips/bad/a.json", "{", R"("clipSet": "clips/bad")", {"clipSet", "clips/bad/a.json", "broken JSON"}},
         BrokenCase{"", "", R"("cullingType": "Sometimes")", {"cullingType", "AlwaysAnimate", nullptr}}));
 
 TEST_F(ClipAssetTest, TwoClipsOfOneNameKeepTheLaterWithAWarning) {

@@ -95,12 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"Loop repeats", WrapMode::Loop, WrapMode::Default, 1, 5, 1.25f, true, 0.25f},
         WrapCase{"the state's mode wins over the clip's", WrapMode::Once, WrapMode::Loop, 1, 5, 1.25f, true, 0.25f},
         WrapCase{"PingPong comes back", WrapMode::PingPong, WrapMode::Default, 1, 5, 1.25f, true, 0.75f},
-        WrapCase{"ClampForever holds while time runs on", WrapMode::ClampForever, WrapMode::Default, 1, 6, 1.5f, true, 1.0f},
+        WrapCase{"ClampForever holds while time runs on", WrapMode::ClampForever, WrapMode::Default, 1, 6, 1.5f, true,
+                 1.0f},
         WrapCase{"backward starts at the end", WrapMode::Once, WrapMode::Default, -1, 1, 0.75f, true, 0.75f},
         WrapCase{"backward Once stops at the start", WrapMode::Once, WrapMode::Default, -1, 4, 0.0f, false, 0.0f},
         WrapCase{"backward Loop runs below 0", WrapMode::Loop, WrapMode::Default, -1, 5, -0.25f, true, 0.75f},
-        WrapCase{"backward ClampForever holds the first pose", WrapMode::ClampForever, WrapMode::Default, -1, 6, -0.5f, true,
-                 0.0f},
+        WrapCase{"backward ClampForever holds the first pose", WrapMode::ClampForever, WrapMode::Default, -1, 6, -0.5f,
+                 true, 0.0f},
         WrapCase{"double speed", WrapMode::Loop, WrapMode::Default, 2, 3, 1.5f, true, 0.5f}),
     [](const auto& info) {
       std::string name;
@@ -181,7 +182,8 @@ TEST_P(LayerBlendTest, WeightsAndLayers) {
 
 INSTANTIATE_TEST_SUITE_P(ClipPlayer, LayerBlendTest,
                          ::testing::Values(LayerCase{"one state in full", 1, 0, 0, 0, 0.0f},
-                                           LayerCase{"a lone state below full weight shows in full", 0.5f, 0, 0, 0, 0.0f},
+                                           LayerCase{"a lone state below full weight shows in full", 0.5f, 0, 0, 0,
+                                                     0.0f},
                                            LayerCase{"so does a vanishing weight", 0, 0, 1e-9f, 0, 4.0f},
                                            LayerCase{"weights share in proportion", 0.25f, 0, 0.75f, 0, 3.0f},
                                            LayerCase{"weights above 1 share in proportion", 1, 0, 1, 0, 2.0f},

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/animation/ClipPlayer.h"
@@ -13,26 +13,47 @@ namespace {
 using Names = std::vector<std::string>;
 
 // The clips the hero's animation controller sets up by wrap mode, and those it only plays.
-const Names kLoop = {"balance_idle", "balance_jogging", "balance_turn_L", "balance_turn_R", "balance_walk", "climb_corner",
-                     "climb_edge", "climb_edgeShort", "climb_hang", "climb_hangL", "climb_hangR", "climb_hangShort",
-                     "climb_idle", "climb_wallclimb", "climb_walljump", "fall", "idle", "jogging", "walk", "run2", "shuffle",
-                     "sneak", "sneak_idle", "sneak_turn_L", "sneak_turn_R", "swim", "swim_backwards", "swim_forwards",
-                     "swim_left", "swim_right", "sword_idle", "sword_jogging", "sword_turn", "sword_turn_L",
-                     "sword_turn_R", "sword_walk", "turn", "turn_L", "turn_R"};
-const Names kClampForever = {"cliff_jump", "climb_catch", "climb_ledge", "climb_ledge2", "climb_ledge3", "climb_lift",
-                             "climb_overhang", "climb_overhang2", "climb_overhang3", "climb_short", "climb_short2",
-                             "climb_short3", "jump", "jump2", "land", "roll_impact", "roll_side_L", "roll_side_R", "stop",
-                             "sword_draw", "sword_holster", "sword_slash1", "sword_slash2", "sword_slash2.5",
-                             "sword_slash3", "sword_slash4", "sword_slash5", "sword_stop", "unarmed_kick1",
-                             "unarmed_kick2", "unarmed_punch1", "unarmed_punch2", "throw_shuriken"};
-const Names kOnce = {"climb_1", "climb_2", "climb_3", "climb_preOh", "climb_prepare", "climb_prepare2", "climb_prepare3",
-                     "climb_preShort", "climb_preShort2", "climb_preShort3", "roll", "roll_back", "stand_up",
-                     "stand_up_back"};
-const Names kPlayedOnly = {"bow_draw", "bow_holster", "bow_idle", "bow_jogging", "bow_shoot", "bow_turn_L", "bow_turn_R",
-                           "bow_walk", "rifle_draw", "rifle_holster", "rifle_idle2", "rifle_jogging", "rifle_reload",
-                           "rifle_shoot", "rifle_turn_L", "rifle_turn_R", "rifle_walk", "pistol_draw", "pistol_holster",
-                           "pistol_idle1", "pistol_jogging", "pistol_reload", "pistol_shoot", "pistol_turn_L",
-                           "pistol_turn_R", "pistol_walk", "dance_1", "dance_2", "dance_3", "pull_lever", "push_button"};
+const Names kLoop = {"balance_idle",   "balance_jogging",
+                     "balance_turn_L", "balance_turn_R",
+                     "balance_walk",   "climb_corner",
+                     "climb_edge",     "climb_edgeShort",
+                     "climb_hang",     "climb_hangL",
+                     "climb_hangR",    "climb_hangShort",
+                     "climb_idle",     "climb_wallclimb",
+                     "climb_walljump", "fall",
+                     "idle",           "jogging",
+                     "walk",           "run2",
+                     "shuffle",        "sneak",
+                     "sneak_idle",     "sneak_turn_L",
+                     "sneak_turn_R",   "swim",
+                     "swim_backwards", "swim_forwards",
+                     "swim_left",      "swim_right",
+                     "sword_idle",     "sword_jogging",
+                     "sword_turn",     "sword_turn_L",
+                     "sword_turn_R",   "sword_walk",
+                     "turn",           "turn_L",
+                     "turn_R"};
+const Names kClampForever = {"cliff_jump",     "climb_catch",     "climb_ledge",
+                             "climb_ledge2",   "climb_ledge3",    "climb_lift",
+                             "climb_overhang", "climb_overhang2", "climb_overhang3",
+                             "climb_short",    "climb_short2",    "climb_short3",
+                             "jump",           "jump2",           "land",
+                             "roll_impact",    "roll_side_L",     "roll_side_R",
+                             "stop",           "sword_draw",      "sword_holster",
+                             "sword_slash1",   "sword_slash2",    "sword_slash2.5",
+                             "sword_slash3",   "sword_slash4",    "sword_slash5",
+                             "sword_stop",     "unarmed_kick1",   "unarmed_kick2",
+                             "unarmed_punch1", "unarmed_punch2",  "throw_shuriken"};
+const Names kOnce = {"climb_1",        "climb_2",        "climb_3",        "climb_preOh",     "climb_prepare",
+                     "climb_prepare2", "climb_prepare3", "climb_preShort", "climb_preShort2", "climb_preShort3",
+                     "roll",           "roll_back",      "stand_up",       "stand_up_back"};
+const Names kPlayedOnly = {"bow_draw",       "bow_holster",   "bow_idle",     "bow_jogging",    "bow_shoot",
+                           "bow_turn_L",     "bow_turn_R",    "bow_walk",     "rifle_draw",     "rifle_holster",
+                           "rifle_idle2",    "rifle_jogging", "rifle_reload", "rifle_shoot",    "rifle_turn_L",
+                           "rifle_turn_R",   "rifle_walk",    "pistol_draw",  "pistol_holster", "pistol_idle1",
+                           "pistol_jogging", "pistol_reload", "pistol_shoot", "pistol_turn_L",  "pistol_turn_R",
+                           "pistol_walk",    "dance_1",       "dance_2",      "dance_3",        "pull_lever",
+                           "push_button"};
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -53,7 +74,8 @@ class HeroClipsTest : public ::testing::Test {
 
   Names All() const {
     Names all;
-    for (const Names* list : {&kLoop, &kClampForever, &kOnce, &kPlayedOnly}) all.insert(all.end(), list->begin(), list->end());
+    for (const Names* list : {&kLoop, &kClampForever, &kOnce, &kPlayedOnly})
+      all.insert(all.end(), list->begin(), list->end());
     return all;
   }
 
@@ -72,7 +94,8 @@ TEST_F(HeroClipsTest, HoldsEveryNameTheHeroUsesAndNoOther) {
 }
 
 TEST_F(HeroClipsTest, AssetWrapModesMatchTheSetUpAndSuitThePlayedOnes) {
-  for (auto [names, mode] : {std::pair{&kLoop, WrapMode::Loop}, {&kClampForever, WrapMode::ClampForever}, {&kOnce, WrapMode::Once}})
+  for (auto [names, mode] :
+       {std::pair{&kLoop, WrapMode::Loop}, {&kClampForever, WrapMode::ClampForever}, {&kOnce, WrapMode::Once}})
     for (const std::string& n : *names) EXPECT_EQ(player->State(n)->wrapMode, mode) << n;
   for (const std::string& n : kPlayedOnly) {
     bool cycle = n.find("idle") != std::string::npos || EndsWith(n, "_walk") || EndsWith(n, "_jogging") ||
@@ -93,10 +116,12 @@ TEST_F(HeroClipsTest, LengthsAreThoseTheStateMachineTimesItsActionsBy) {
       {{"roll", "roll_back", "roll_side_L", "roll_side_R", "roll_impact", "cliff_jump"}, 0.7f, 1.3f},
       {{"land"}, 0.3f, 0.7f},
       {{"sword_slash1", "sword_slash2", "sword_slash2.5", "sword_slash3", "sword_slash4", "sword_slash5"}, 0.6f, 1.0f},
-      {{"walk", "jogging", "run2", "sneak", "sword_walk", "sword_jogging", "bow_walk", "bow_jogging", "rifle_walk",
-        "rifle_jogging", "pistol_walk", "pistol_jogging", "balance_walk", "balance_jogging", "swim", "swim_forwards",
-        "swim_backwards", "swim_left", "swim_right", "climb_edge", "climb_wallclimb"},
-       0.6f, 1.4f},
+      {{"walk",         "jogging",         "run2",           "sneak",         "sword_walk",     "sword_jogging",
+        "bow_walk",     "bow_jogging",     "rifle_walk",     "rifle_jogging", "pistol_walk",    "pistol_jogging",
+        "balance_walk", "balance_jogging", "swim",           "swim_forwards", "swim_backwards", "swim_left",
+        "swim_right",   "climb_edge",      "climb_wallclimb"},
+       0.6f,
+       1.4f},
       {All(), 0.3f, 4.5f},
   };
   for (const Range& r : ranges)
@@ -107,8 +132,12 @@ TEST_F(HeroClipsTest, LengthsAreThoseTheStateMachineTimesItsActionsBy) {
     }
   // A combo step can follow only when its press window (from 0.4 s, or 0.5 s for the second
   // step) opens before the action ends 0.1 s short of the clip's end.
-  for (auto [n, window] : {std::pair{"sword_slash1", 0.4f}, {"sword_slash2", 0.5f}, {"sword_slash3", 0.4f},
-                           {"sword_slash4", 0.5f}, {"unarmed_punch1", 0.4f}, {"unarmed_kick1", 0.4f}})
+  for (auto [n, window] : {std::pair{"sword_slash1", 0.4f},
+                           {"sword_slash2", 0.5f},
+                           {"sword_slash3", 0.4f},
+                           {"sword_slash4", 0.5f},
+                           {"unarmed_punch1", 0.4f},
+                           {"unarmed_kick1", 0.4f}})
     EXPECT_GT(player->State(n)->Length() - 0.1f, window) << n;
 }
 
@@ -129,7 +158,8 @@ TEST_F(HeroClipsTest, EveryClipPosesOnlySkeletonBonesAndLoopsCloseUp) {
     if (s->wrapMode != WrapMode::Loop) continue;
     for (const BoneCurves& bone : s->Clip()->bones) {
       if (!bone.rotation.Empty()) {
-        EXPECT_LT(Angle(bone.rotation.Sample(0.0f), bone.rotation.Sample(s->Length())), 0.5f) << s->Name() << " " << bone.bone;
+        EXPECT_LT(Angle(bone.rotation.Sample(0.0f), bone.rotation.Sample(s->Length())), 0.5f)
+            << s->Name() << " " << bone.bone;
       }
       if (!bone.position.Empty()) {
         EXPECT_LT(Distance(bone.position.Sample(0.0f), bone.position.Sample(s->Length())), 0.002f) << s->Name();

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float sampleRate = 30.0f;
 constexpr float angleTolerance = 0.5f;  // degrees
-constexpr float maxKeyTurn = 60.0f;      // degrees between neighbouring keys, so no arc is ambiguous
+constexpr float maxKeyTurn = 60.0f;     // degrees between neighbouring keys, so no arc is ambiguous
 constexpr float positionTolerance = 0.001f;
 
 // Indices of the samples to keep: each dropped sample is within tolerance of the line
@@ -59,7 +59,7 @@ std::string Keys(const std::vector<float>& times, const std::vector<Vector3>& va
 
 }  // namespace
 
-std::string ClipFileText(const ClipSpec& clip) {
+std::string ClipFileText(const ClipDescription& clip) {
   int intervals = std::max(2, static_cast<int>(std::ceil(clip.length * sampleRate - 1e-4f)));
   std::vector<float> times;
   std::vector<Pose> poses;
@@ -97,8 +97,11 @@ std::string ClipFileText(const ClipSpec& clip) {
   }
   std::sort(bones.begin(), bones.end());
 
-  const char* wrap = clip.wrapMode == sg::WrapMode::Loop ? "Loop" : clip.wrapMode == sg::WrapMode::Once ? "Once" : "ClampForever";
-  std::string text = fmt::format("{{\n  \"length\": {},\n  \"wrapMode\": \"{}\",\n  \"bones\": {{\n", Number(clip.length, 4), wrap);
+  const char* wrap = clip.wrapMode == sg::WrapMode::Loop   ? "Loop"
+                     : clip.wrapMode == sg::WrapMode::Once ? "Once"
+                                                           : "ClampForever";
+  std::string text =
+      fmt::format("{{\n  \"length\": {},\n  \"wrapMode\": \"{}\",\n  \"bones\": {{\n", Number(clip.length, 4), wrap);
   for (size_t i = 0; i < bones.size(); ++i) text += bones[i] + (i + 1 < bones.size() ? ",\n" : "\n");
   return text + "  }\n}\n";
 }

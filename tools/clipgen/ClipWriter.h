@@ -8,7 +8,7 @@
 namespace clipgen {
 
 // One clip as the generator describes it: the body's pose at each time of the clip.
-struct ClipSpec {
+struct ClipDescription {
   std::string name;
   float length;
   sg::WrapMode wrapMode;
@@ -17,6 +17,6 @@ struct ClipSpec {
 
 // The clip file's text: the pose sampled 30 times a second, then thinned to the keys that
 // linear interpolation needs to stay within half a degree (a millimetre for the hips).
-std::string ClipFileText(const ClipSpec& clip);
+std::string ClipFileText(const ClipDescription& clip);
 
 }  // namespace clipgen

@@ -89,12 +89,12 @@ Pose Breathe(Pose p, float phase, float sway = 1.0f) {
 }
 
 struct Gait {
-  float stride = 25;      // thigh swing each way
-  float knee = 40;        // extra knee bend through the swing
+  float stride = 25;  // thigh swing each way
+  float knee = 40;    // extra knee bend through the swing
   float kneeBase = 5;
-  float hip = 0;          // thighs forward throughout (crouch)
+  float hip = 0;  // thighs forward throughout (crouch)
   float lean = 3;
-  float twist = 6;        // hips turn with the stride
+  float twist = 6;  // hips turn with the stride
   float armSwing = 20;
   float armLift = 12;
   float elbow = 15;
@@ -489,8 +489,8 @@ std::function<Pose(float)> Dancing(int style, float length) {
 
 }  // namespace
 
-std::vector<ClipSpec> HeroClips() {
-  std::vector<ClipSpec> c;
+std::vector<ClipDescription> HeroClips() {
+  std::vector<ClipDescription> c;
   auto add = [&](const char* name, float length, WrapMode wrap, std::function<Pose(float)> pose) {
     c.push_back({name, length, wrap, std::move(pose)});
   };
@@ -522,7 +522,8 @@ std::vector<ClipSpec> HeroClips() {
     Pose swordBraced = braced;
     HoldSword(swordBraced);
     add("stop", 0.5f, Hold, Keys({{0, Stride(Jogging(), 0.25f)}, {0.2f, braced}, {0.5f, Stand()}}));
-    add("sword_stop", 0.5f, Hold, Keys({{0, With(Stride(Jogging(), 0.25f), HoldSword)}, {0.2f, swordBraced}, {0.5f, SwordReady()}}));
+    add("sword_stop", 0.5f, Hold,
+        Keys({{0, With(Stride(Jogging(), 0.25f), HoldSword)}, {0.2f, swordBraced}, {0.5f, SwordReady()}}));
   }
 
   // Jumping, falling, landing, getting up.
@@ -612,11 +613,15 @@ std::vector<ClipSpec> HeroClips() {
 
   // Unarmed actions.
   add("unarmed_punch1", 0.7f, Hold, Action(0.7f, Ready(), {{0.2f, Punch(L, 1)}, {0.4f, Punch(L, 0)}}));
-  add("unarmed_punch2", 0.7f, Hold, Action(0.7f, Ready(), {{0.1f, Punch(R, -0.2f)}, {0.3f, Punch(R, 1)}, {0.5f, Punch(R, 0)}}));
+  add("unarmed_punch2", 0.7f, Hold,
+      Action(0.7f, Ready(), {{0.1f, Punch(R, -0.2f)}, {0.3f, Punch(R, 1)}, {0.5f, Punch(R, 0)}}));
   add("unarmed_kick1", 0.8f, Hold,
-      Action(0.8f, Ready(), {{0.15f, Kick(R, -70, 110, 0, 0)}, {0.35f, Kick(R, -85, 5, 0, 0)}, {0.55f, Kick(R, -60, 100, 0, 0)}}));
+      Action(0.8f, Ready(),
+             {{0.15f, Kick(R, -70, 110, 0, 0)}, {0.35f, Kick(R, -85, 5, 0, 0)}, {0.55f, Kick(R, -60, 100, 0, 0)}}));
   add("unarmed_kick2", 0.9f, Hold,
-      Action(0.9f, Ready(), {{0.2f, Kick(L, -40, 110, 50, -40)}, {0.4f, Kick(L, -20, 10, 75, -80)}, {0.65f, Kick(L, -30, 90, 30, -20)}}));
+      Action(
+          0.9f, Ready(),
+          {{0.2f, Kick(L, -40, 110, 50, -40)}, {0.4f, Kick(L, -20, 10, 75, -80)}, {0.65f, Kick(L, -30, 90, 30, -20)}}));
   {
     Pose windUp = Ready(), release = Ready();
     SetArm(windUp, R, 120, 30, 100);
@@ -653,20 +658,36 @@ std::vector<ClipSpec> HeroClips() {
   add("sword_turn_R", 0.8f, Loop, TurnOnTheSpot(SwordReady(), 0.8f, 1));
   add("sword_draw", 0.7f, Hold, Fetch(0.7f, Stand(), ReachBack(R), SwordReady()));
   add("sword_holster", 0.7f, Hold, Fetch(0.7f, SwordReady(), ReachBack(R), Stand()));
-  add("sword_slash1", 0.7f, Hold, Slash(0.7f, {{0.15f, Cut(85, 30, 40, 35)}, {0.35f, Cut(80, -95, 10, -40, 0.5f)}, {0.5f, Cut(70, -110, 20, -50, 0.4f)}}));
-  add("sword_slash2", 0.8f, Hold, Slash(0.8f, {{0.2f, Cut(70, -110, 60, -45)}, {0.45f, Cut(85, -20, 10, 40, 0.5f)}, {0.6f, Cut(75, 10, 20, 50, 0.4f)}}));
-  add("sword_slash2.5", 0.8f, Hold, Slash(0.8f, {{0.2f, Cut(160, -60, 70, 20)}, {0.45f, Cut(30, -70, 10, -30, 0.8f)}, {0.6f, Cut(20, -50, 20, -35, 0.6f)}}));
+  add("sword_slash1", 0.7f, Hold,
+      Slash(
+          0.7f,
+          {{0.15f, Cut(85, 30, 40, 35)}, {0.35f, Cut(80, -95, 10, -40, 0.5f)}, {0.5f, Cut(70, -110, 20, -50, 0.4f)}}));
+  add("sword_slash2", 0.8f, Hold,
+      Slash(0.8f,
+            {{0.2f, Cut(70, -110, 60, -45)}, {0.45f, Cut(85, -20, 10, 40, 0.5f)}, {0.6f, Cut(75, 10, 20, 50, 0.4f)}}));
+  add("sword_slash2.5", 0.8f, Hold,
+      Slash(
+          0.8f,
+          {{0.2f, Cut(160, -60, 70, 20)}, {0.45f, Cut(30, -70, 10, -30, 0.8f)}, {0.6f, Cut(20, -50, 20, -35, 0.6f)}}));
   add("sword_slash3", 1.0f, Hold, [](float t) {
-    Pose p = Slash(1.0f, {{0.2f, Cut(85, 20, 40, 40)}, {0.5f, Cut(85, -90, 5, -20, 0.3f)}, {0.75f, Cut(80, -100, 15, -30, 0.2f)}})(t);
+    Pose p = Slash(
+        1.0f,
+        {{0.2f, Cut(85, 20, 40, 40)}, {0.5f, Cut(85, -90, 5, -20, 0.3f)}, {0.75f, Cut(80, -100, 15, -30, 0.2f)}})(t);
     float f = sg::Clamp01((t - 0.2f) / 0.5f);
     p[Root].y -= 360.0f * f * f * (3.0f - 2.0f * f);  // spins round once
     return p;
   });
-  add("sword_slash4", 0.8f, Hold, Slash(0.8f, {{0.2f, Cut(10, 20, 30, 30, 0.2f)}, {0.4f, Cut(150, -100, 10, -20, 0.4f)}, {0.6f, Cut(140, -80, 30, -10, 0.3f)}}));
-  add("sword_slash5", 0.9f, Hold, Slash(0.9f, {{0.25f, Cut(170, -120, 90, 0)}, {0.5f, Cut(20, -80, 5, 0, 1.0f)}, {0.7f, Cut(15, -60, 15, 0, 0.8f)}}));
+  add("sword_slash4", 0.8f, Hold,
+      Slash(0.8f, {{0.2f, Cut(10, 20, 30, 30, 0.2f)},
+                   {0.4f, Cut(150, -100, 10, -20, 0.4f)},
+                   {0.6f, Cut(140, -80, 30, -10, 0.3f)}}));
+  add("sword_slash5", 0.9f, Hold,
+      Slash(0.9f,
+            {{0.25f, Cut(170, -120, 90, 0)}, {0.5f, Cut(20, -80, 5, 0, 1.0f)}, {0.7f, Cut(15, -60, 15, 0, 0.8f)}}));
 
   // Bow, rifle and pistol.
-  Pose bowStand = With(Stand(), HoldBow), rifleStand = With(Ready(), HoldRifle), pistolStand = With(Ready(), HoldPistol);
+  Pose bowStand = With(Stand(), HoldBow), rifleStand = With(Ready(), HoldRifle),
+       pistolStand = With(Ready(), HoldPistol);
   add("bow_idle", 2.0f, Loop, Still(bowStand, 2.0f));
   add("bow_walk", 1.1f, Loop, Moving(Walking(), 1.1f, HoldBow));
   add("bow_jogging", 0.75f, Loop, Moving(Jogging(), 0.75f, HoldBow));
@@ -684,7 +705,8 @@ std::vector<ClipSpec> HeroClips() {
     SetArm(drawn, R, 25, -80, 150, 20);
     loosed = drawn;
     SetArm(loosed, R, 40, -60, 120, 30);
-    add("bow_shoot", 1.0f, Once, Action(1.0f, bowStand, {{0.25f, aim}, {0.55f, drawn}, {0.65f, loosed}, {0.8f, loosed}}));
+    add("bow_shoot", 1.0f, Once,
+        Action(1.0f, bowStand, {{0.25f, aim}, {0.55f, drawn}, {0.65f, loosed}, {0.8f, loosed}}));
   }
   add("rifle_idle2", 2.0f, Loop, Still(rifleStand, 2.0f, 0.5f));
   add("rifle_walk", 1.1f, Loop, Moving(Walking(), 1.1f, HoldRifle));
@@ -701,7 +723,8 @@ std::vector<ClipSpec> HeroClips() {
     SetArm(magazine, L, 10, -50, 70, -20);
     SetArm(pouch, L, 25, 10, 30);
     pouch[Head].x = 25;
-    add("rifle_reload", 1.8f, Hold, Action(1.8f, rifleStand, {{0.3f, magazine}, {0.7f, pouch}, {1.1f, pouch}, {1.5f, magazine}}));
+    add("rifle_reload", 1.8f, Hold,
+        Action(1.8f, rifleStand, {{0.3f, magazine}, {0.7f, pouch}, {1.1f, pouch}, {1.5f, magazine}}));
   }
   add("pistol_idle1", 2.0f, Loop, Still(pistolStand, 2.0f, 0.5f));
   add("pistol_walk", 1.1f, Loop, Moving(Walking(), 1.1f, HoldPistol));
@@ -750,8 +773,12 @@ std::vector<ClipSpec> HeroClips() {
     return p;
   });
   add("climb_wallclimb", 1.0f, Loop, [](float t) { return WallClimb(t); });
-  add("climb_walljump", 1.0f, Loop, Keys({{0, Gathered(0.8f)}, {0.3f, Gathered(1.0f)}, {0.55f, Stride(Running(), 0.25f)},
-                                          {0.8f, Hang()}, {1.0f, Gathered(0.8f)}}));
+  add("climb_walljump", 1.0f, Loop,
+      Keys({{0, Gathered(0.8f)},
+            {0.3f, Gathered(1.0f)},
+            {0.55f, Stride(Running(), 0.25f)},
+            {0.8f, Hang()},
+            {1.0f, Gathered(0.8f)}}));
   add("climb_catch", 0.5f, Hold, [](float t) {
     Pose p = Hang();
     float jolt = std::sin(sg::Pi * sg::Clamp01(t / 0.35f));
@@ -795,7 +822,7 @@ std::vector<ClipSpec> HeroClips() {
   add("climb_preShort2", 0.7f, Once, Keys({{0, Hang()}, {0.5f, Gathered(0.5f)}, {0.7f, Gathered(0.7f)}}));
   add("climb_preShort3", 0.6f, Once, Keys({{0, Hang()}, {0.4f, Gathered(0.7f)}, {0.6f, Gathered(0.6f)}}));
 
-  std::sort(c.begin(), c.end(), [](const ClipSpec& a, const ClipSpec& b) { return a.name < b.name; });
+  std::sort(c.begin(), c.end(), [](const ClipDescription& a, const ClipDescription& b) { return a.name < b.name; });
   return c;
 }
 

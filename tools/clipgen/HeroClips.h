@@ -6,6 +6,6 @@
 namespace clipgen {
 
 // Every clip the hero's animation controller names, with its length and wrap mode.
-std::vector<ClipSpec> HeroClips();
+std::vector<ClipDescription> HeroClips();
 
 }  // namespace clipgen

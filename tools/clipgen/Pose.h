@@ -18,14 +18,28 @@ namespace clipgen {
 using sg::Vector3;
 
 enum Bone {
-  Root, Spine, Spine2, Neck, Head,
-  UpperArmL, ForearmL, HandL, UpperArmR, ForearmR, HandR,
-  ThighL, ShinL, FootL, ThighR, ShinR, FootR,
+  Root,
+  Spine,
+  Spine2,
+  Neck,
+  Head,
+  UpperArmL,
+  ForearmL,
+  HandL,
+  UpperArmR,
+  ForearmR,
+  HandR,
+  ThighL,
+  ShinL,
+  FootL,
+  ThighR,
+  ShinR,
+  FootR,
   BoneCount
 };
 inline constexpr const char* boneNames[BoneCount] = {
-    "root",   "spine",     "spine2",  "neck",       "head",    "upperarm_L", "forearm_L", "hand_L", "upperarm_R",
-    "forearm_R", "hand_R", "thigh_L", "shin_L", "foot_L", "thigh_R", "shin_R", "foot_R"};
+    "root",      "spine",  "spine2",  "neck",   "head",   "upperarm_L", "forearm_L", "hand_L", "upperarm_R",
+    "forearm_R", "hand_R", "thigh_L", "shin_L", "foot_L", "thigh_R",    "shin_R",    "foot_R"};
 
 enum Side { L, R };
 
@@ -55,8 +69,12 @@ inline Pose Mirror(const Pose& p) {
   Pose m;
   m.hips = {-p.hips.x, p.hips.y, p.hips.z};
   for (int i = 0; i < BoneCount; ++i) m.angles[i] = flip(p.angles[i]);
-  for (auto [l, r] : {std::pair{UpperArmL, UpperArmR}, {ForearmL, ForearmR}, {HandL, HandR}, {ThighL, ThighR},
-                      {ShinL, ShinR}, {FootL, FootR}})
+  for (auto [l, r] : {std::pair{UpperArmL, UpperArmR},
+                      {ForearmL, ForearmR},
+                      {HandL, HandR},
+                      {ThighL, ThighR},
+                      {ShinL, ShinR},
+                      {FootL, FootR}})
     std::swap(m.angles[l], m.angles[r]);
   return m;
 }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   fs::path dir = argv[argc - 1];
   std::set<std::string> written;
   int differences = 0;
-  for (const clipgen::ClipSpec& clip : clipgen::HeroClips()) {
+  for (const clipgen::ClipDescription& clip : clipgen::HeroClips()) {
     fs::path file = dir / (clip.name + ".json");
     std::string text = clipgen::ClipFileText(clip);
     written.insert(file.filename().string());
