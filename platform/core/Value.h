@@ -28,8 +28,8 @@ struct AssetValue {
 };
 
 struct Value {
-  using Variant = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color,
-                               Rect, ObjectRefValue, AssetValue, ValueList>;
+  using Variant = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color, Rect,
+                               ObjectRefValue, AssetValue, ValueList>;
   Variant v;
 
   Value() = default;
