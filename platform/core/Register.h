@@ -207,7 +207,14 @@ struct Codec<Ref<T>> {
 template <class A>
 struct Codec<std::shared_ptr<A>> {
   static ValueShape Shape() { return {FieldKind::Asset, typeid(A)}; }
-  static Value Get(const std::shared_ptr<A>& a) { return Value(AssetValue{a, A::assetTypeName}); }
+  static Value Get(const std::shared_ptr<A>& a) {
+    std::string name;
+    if (a) {
+      if constexpr (requires { a->name; }) name = a->name;
+      else if constexpr (requires { a->Name(); }) name = a->Name();
+    }
+    return Value(AssetValue{a, A::assetTypeName, std::move(name)});
+  }
   static bool Set(std::shared_ptr<A>& o, const Value& v, std::string* e) {
     if (v.IsEmpty()) {
       o.reset();

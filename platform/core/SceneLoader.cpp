@@ -188,8 +188,10 @@ json ValueToJson(const Value& value, const ValueShape& shape) {
           if (auto* so = dynamic_cast<SceneObject*>(o)) return so->Path();
           if (auto* c = dynamic_cast<Component*>(o)) return c->Owner().Path();
           return nullptr;
-        } else if constexpr (std::is_same_v<T, AssetValue>)
-          return x.asset ? json(x.typeName) : json(nullptr);
+        } else if constexpr (std::is_same_v<T, AssetValue>) {
+          if (!x.asset) return nullptr;
+          return x.name.empty() ? json(x.typeName) : json(x.name);
+        }
         else {
           json list = json::array();
           for (const Value& item : x) list.push_back(ValueToJson(item, shape.element ? *shape.element : ValueShape{}));

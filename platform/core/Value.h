@@ -24,6 +24,7 @@ struct ObjectRefValue {
 struct AssetValue {
   std::shared_ptr<void> asset;
   const char* typeName = "";
+  std::string name;  // what the asset is called, for traces and dumps
   bool operator==(const AssetValue& o) const { return asset == o.asset; }
 };
 
