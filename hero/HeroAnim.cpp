@@ -1,5 +1,6 @@
 #include "hero/HeroAnim.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Register.h"
 
 namespace sg {
@@ -66,6 +67,7 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Field("counter", &HeroAnim::counter);
   t.Field("zivoty", &HeroAnim::zivoty);
   t.Field("zbran", &HeroAnim::zbran);
+  t.Field("zvuk", &HeroAnim::zvuk);
   t.Field("aktivace", &HeroAnim::aktivace);
 }
 
