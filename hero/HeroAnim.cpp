@@ -1,5 +1,6 @@
 #include "hero/HeroAnim.h"
 
+#include "game/guiskript.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Register.h"
 
@@ -18,6 +19,7 @@ SG_ENUM(HeroAnim::ClimbState, "WallClimb", "WallJump", "Overhang", "Prepare", "P
 
 SG_COMPONENT(HeroAnim, Behaviour) {
   t.Field("useMotions", &HeroAnim::useMotions);
+  t.Field("guisSkriptt", &HeroAnim::guisSkriptt);
   t.Field("walkSpeed", &HeroAnim::walkSpeed);
   t.Field("runSpeed", &HeroAnim::runSpeed);
   t.Field("sprintSpeed", &HeroAnim::sprintSpeed);
