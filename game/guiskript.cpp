@@ -98,9 +98,10 @@ void guiskript::Start() {
   timeLeft = store.GetFloat("timeLum");
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
-    GetWorld().log.Error("guiskript on \"{}\": tlacitka holds {} objects; pausing needs 4 (three control groups, "
-                         "then the pause menu), so the missing ones are skipped",
-                         Owner().Path(), tlacitka.size());
+    GetWorld().log.Error(
+        "guiskript on \"{}\": tlacitka holds {} objects; pausing needs 4 (three control groups, "
+        "then the pause menu), so the missing ones are skipped",
+        Owner().Path(), tlacitka.size());
 }
 
 void guiskript::Update() {
@@ -185,18 +186,27 @@ SG_COMPONENT(guiskript, Behaviour) {
   t.Field("dalsiToasty", &guiskript::dalsiToasty);
   t.State("pauza", &guiskript::pauza);
   t.State("timeLeft", &guiskript::timeLeft);
-  for (auto [name, method] : {std::pair{"forward", &guiskript::forward}, {"forward2", &guiskript::forward2},
-                              {"backward", &guiskript::backward},       {"backward2", &guiskript::backward2},
-                              {"left", &guiskript::left},               {"left2", &guiskript::left2},
-                              {"right", &guiskript::right},             {"right2", &guiskript::right2},
-                              {"RRforward", &guiskript::RRforward},     {"RRforward2", &guiskript::RRforward2},
-                              {"RRbackward", &guiskript::RRbackward},   {"RRbackward2", &guiskript::RRbackward2},
-                              {"RRleft", &guiskript::RRleft},           {"RRleft2", &guiskript::RRleft2},
-                              {"RRright", &guiskript::RRright},         {"RRright2", &guiskript::RRright2},
-                              {"pull", &guiskript::pull},               {"pull2", &guiskript::pull2},
-                              {"pauseGame", &guiskript::pauseGame},     {"toMainMenu", &guiskript::toMainMenu},
-                              {"saveGameTime", &guiskript::saveGameTime}})
-    t.Method(name, method);
+  t.Method("forward", &guiskript::forward);
+  t.Method("forward2", &guiskript::forward2);
+  t.Method("backward", &guiskript::backward);
+  t.Method("backward2", &guiskript::backward2);
+  t.Method("left", &guiskript::left);
+  t.Method("left2", &guiskript::left2);
+  t.Method("right", &guiskript::right);
+  t.Method("right2", &guiskript::right2);
+  t.Method("RRforward", &guiskript::RRforward);
+  t.Method("RRforward2", &guiskript::RRforward2);
+  t.Method("RRbackward", &guiskript::RRbackward);
+  t.Method("RRbackward2", &guiskript::RRbackward2);
+  t.Method("RRleft", &guiskript::RRleft);
+  t.Method("RRleft2", &guiskript::RRleft2);
+  t.Method("RRright", &guiskript::RRright);
+  t.Method("RRright2", &guiskript::RRright2);
+  t.Method("pull", &guiskript::pull);
+  t.Method("pull2", &guiskript::pull2);
+  t.Method("pauseGame", &guiskript::pauseGame);
+  t.Method("toMainMenu", &guiskript::toMainMenu);
+  t.Method("saveGameTime", &guiskript::saveGameTime);
   t.Method("Hide", &guiskript::Hide);
 }
 

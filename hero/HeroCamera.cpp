@@ -18,8 +18,7 @@ void HeroCamera::Start() {
     yAngl = angles.x;
     if (Camera* c = cam->Owner().GetComponent<Camera>()) c->nearClipPlane = 0.01f;
   } else {
-    log.Error("HeroCamera on \"{}\": no camera object (cam) is set; the view will not follow the hero",
-              Owner().Path());
+    log.Error("HeroCamera on \"{}\": no camera object (cam) is set; the view will not follow the hero", Owner().Path());
   }
   curDist = desDist = finalDist = heroDistance;
   if (!headBone) {
@@ -27,8 +26,8 @@ void HeroCamera::Start() {
       if (t.Owner().name == "head") headBone = &t;
     });
     if (!headBone)
-      log.Warning("HeroCamera on \"{}\": no head bone; first person looks from {} m above the pivot",
-                  Owner().Path(), heroHeight);
+      log.Warning("HeroCamera on \"{}\": no head bone; first person looks from {} m above the pivot", Owner().Path(),
+                  heroHeight);
   }
 }
 
@@ -43,9 +42,15 @@ void HeroCamera::LateUpdate() {
     ChooseMode(CameraState::ThirdPerson, "ThirdPerson", 70);
 
   switch (camState) {
-    case CameraState::FirstPerson: FirstPerson(); break;
-    case CameraState::ThirdPerson: ThirdPerson(); break;
-    case CameraState::Orbit: Orbit(); break;
+    case CameraState::FirstPerson:
+      FirstPerson();
+      break;
+    case CameraState::ThirdPerson:
+      ThirdPerson();
+      break;
+    case CameraState::Orbit:
+      Orbit();
+      break;
   }
 }
 

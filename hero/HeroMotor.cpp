@@ -9,10 +9,10 @@
 namespace sg {
 namespace {
 
-constexpr float rollPush = 0.7f;         // velocity change per physics step while rolling
-constexpr float steepAngle = 68.0f;      // forward against the ground normal: below this, downhill
-constexpr float tapCoolDown = 0.2f;      // after a roll, before climbing and stopping dead again
-constexpr float slideWindow = 0.7f;      // after W is released, before the hero is stopped dead
+constexpr float rollPush = 0.7f;     // velocity change per physics step while rolling
+constexpr float steepAngle = 68.0f;  // forward against the ground normal: below this, downhill
+constexpr float tapCoolDown = 0.2f;  // after a roll, before climbing and stopping dead again
+constexpr float slideWindow = 0.7f;  // after W is released, before the hero is stopped dead
 constexpr float jumpWindow = 0.7f;
 
 }  // namespace

@@ -41,8 +41,8 @@ bool UIButton::CheckBinding(const std::string& method) const {
     return false;
   }
   if (m->arity == 1 && !argument) {
-    log.Error("UIButton on \"{}\": {}.{} takes {}, but no argument is set", Owner().Path(), target->Type().name,
-              method, m->argument.Describe());
+    log.Error("UIButton on \"{}\": {}.{} takes {}, but no argument is set", Owner().Path(), target->Type().name, method,
+              m->argument.Describe());
     return false;
   }
   return true;

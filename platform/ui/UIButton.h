@@ -13,7 +13,7 @@ namespace sg {
 // control stays held without a finger on it.
 class UIButton : public Behaviour {
  public:
-  Ref<Component> target;   // a component: reference it by the component's id in scene files
+  Ref<Component> target;  // a component: reference it by the component's id in scene files
   std::string onPress;
   std::string onRelease;
   Ref<Object> argument;

@@ -18,8 +18,8 @@ Rect UIRect::ScreenRect() const {
     }
   float scale = canvas->ScaleFactor();
   Vector2 pixels = size * scale;
-  Vector2 corner = Vector2{parent.x, parent.y} + anchor * Vector2{parent.width, parent.height} + position * scale -
-                   pivot * pixels;
+  Vector2 corner =
+      Vector2{parent.x, parent.y} + anchor * Vector2{parent.width, parent.height} + position * scale - pivot * pixels;
   return {corner.x, corner.y, pixels.x, pixels.y};
 }
 

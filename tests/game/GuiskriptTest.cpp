@@ -28,8 +28,8 @@ class GuiskriptTest : public test::WorldTest {
     hud->casLabel = label;
   }
   void ReleasePads() {
-    for (const char* m : {"forward2", "backward2", "left2", "right2", "RRforward2", "RRbackward2", "RRleft2",
-                          "RRright2"})
+    for (const char* m :
+         {"forward2", "backward2", "left2", "right2", "RRforward2", "RRbackward2", "RRleft2", "RRright2"})
       hud->Type().FindMethod(m)->call(*hud, {}, nullptr);
   }
   bool Shown(size_t slot) const { return hud->tlacitka[slot]->ActiveSelf(); }
@@ -134,7 +134,7 @@ TEST_F(GuiskriptTest, TheClockCountsOneSecondPerTickOfGameTime) {
   MakeHud();
   Frames(1);
   EXPECT_EQ(label->text, "");  // game time 0.02: no tick yet
-  Frames(50);                   // past 1 s
+  Frames(50);                  // past 1 s
   EXPECT_EQ(label->text, "0:01");
   world.time.SetTimeScale(10);
   world.Step(0.333f);  // 3.33 s of game time in one frame: still one second on the clock

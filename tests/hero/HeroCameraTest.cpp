@@ -95,10 +95,8 @@ TEST_F(HeroCameraTest, ModeKeysSetTheModeTheFieldOfViewAndTheLastChoice) {
     const char* last;
   };
   const std::vector<Case> cases = {
-      {{"1"}, CameraState::FirstPerson, 80, "FirstPerson"},
-      {{"2"}, CameraState::Orbit, 70, "Orbit"},
-      {{"3"}, CameraState::ThirdPerson, 70, "ThirdPerson"},
-      {{"3", "1"}, CameraState::FirstPerson, 80, "FirstPerson"},
+      {{"1"}, CameraState::FirstPerson, 80, "FirstPerson"}, {{"2"}, CameraState::Orbit, 70, "Orbit"},
+      {{"3"}, CameraState::ThirdPerson, 70, "ThirdPerson"}, {{"3", "1"}, CameraState::FirstPerson, 80, "FirstPerson"},
       {{"2", "3"}, CameraState::Orbit, 70, "Orbit"},
   };
   for (const Case& c : cases) {

@@ -220,11 +220,11 @@ TEST_F(HeroMotorTest, TheForceFactorFollowsTheModeAndTheDirection) {
     float speed;
   };
   const std::vector<Case> cases = {
-      {MoveState::Normal, "forward", 0.7f},          {MoveState::Walking, "forward", 0.31f},
-      {MoveState::Sneaking, "forward", 0.31f},       {MoveState::Sprinting, "forward", 1.2f},
-      {MoveState::Sprinting, "backward", 0.31f},     {MoveState::Normal, "backward", 0.31f},
-      {MoveState::Normal, "right", 0.6f},            {MoveState::CombatStance, "left", 0.7f},
-      {MoveState::CombatStance, "backward", 0.31f},  {MoveState::Walking, "left", 0.31f},
+      {MoveState::Normal, "forward", 0.7f},         {MoveState::Walking, "forward", 0.31f},
+      {MoveState::Sneaking, "forward", 0.31f},      {MoveState::Sprinting, "forward", 1.2f},
+      {MoveState::Sprinting, "backward", 0.31f},    {MoveState::Normal, "backward", 0.31f},
+      {MoveState::Normal, "right", 0.6f},           {MoveState::CombatStance, "left", 0.7f},
+      {MoveState::CombatStance, "backward", 0.31f}, {MoveState::Walking, "left", 0.31f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pad) + " in state " + std::to_string(static_cast<int>(c.state)));
@@ -383,8 +383,12 @@ TEST_F(HeroMotorTest, ResetsAndTheHitEntryPoint) {
     const char* value;
     MoveState after;
   };
-  for (Case c : {Case{"End", MoveState::Normal}, {"None", MoveState::Normal}, {"Edge", MoveState::Normal},
-                 {"Ledge", MoveState::Normal}, {"Climb", MoveState::Sprinting}, {"Start", MoveState::Sprinting},
+  for (Case c : {Case{"End", MoveState::Normal},
+                 {"None", MoveState::Normal},
+                 {"Edge", MoveState::Normal},
+                 {"Ledge", MoveState::Normal},
+                 {"Climb", MoveState::Sprinting},
+                 {"Start", MoveState::Sprinting},
                  {"Bogus", MoveState::Sprinting}}) {
     motor->moveState = MoveState::Sprinting;
     motor->DoReset(c.value);

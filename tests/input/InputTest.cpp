@@ -22,10 +22,10 @@ void Feed(Input& input, const AxisFrame& f) {
 TEST(InputTest, KeyboardAxisRampsFallsBackAndSnapsThroughZeroWhenReversed) {
   const float dt = 0.1f;  // sensitivity and gravity 3: 0.3 a frame
   const std::vector<AxisFrame> frames = {
-      {{"D"}, {}, 0.3f}, {{}, {}, 0.6f}, {{}, {}, 0.9f}, {{}, {}, 1.0f},  // ramps up and holds at 1
-      {{}, {"D"}, 0.7f}, {{}, {}, 0.4f},                                  // falls back without input
-      {{"A"}, {}, -0.3f},                                                 // reversed: from zero at once
-      {{"D"}, {}, 0.0f},                                                  // both held: raw 0, falls back
+      {{"D"}, {}, 0.3f},      {{}, {}, 0.6f}, {{}, {}, 0.9f}, {{}, {}, 1.0f},  // ramps up and holds at 1
+      {{}, {"D"}, 0.7f},      {{}, {}, 0.4f},                                  // falls back without input
+      {{"A"}, {}, -0.3f},                                                      // reversed: from zero at once
+      {{"D"}, {}, 0.0f},                                                       // both held: raw 0, falls back
       {{}, {"A", "D"}, 0.0f},
   };
   Input input;
@@ -42,8 +42,9 @@ TEST(InputTest, RawAxesAreMinusOneZeroOrOne) {
     float horizontal, vertical;
   };
   const std::vector<Case> cases = {
-      {{}, 0, 0},           {{"W"}, 0, 1},          {{"S"}, 0, -1},          {{"A"}, -1, 0},
-      {{"RightArrow"}, 1, 0}, {{"UpArrow", "S"}, 0, 0}, {{"A", "W"}, -1, 1},
+      {{}, 0, 0},          {{"W"}, 0, 1},          {{"S"}, 0, -1},
+      {{"A"}, -1, 0},      {{"RightArrow"}, 1, 0}, {{"UpArrow", "S"}, 0, 0},
+      {{"A", "W"}, -1, 1},
   };
   for (const Case& c : cases) {
     Input input;
@@ -90,8 +91,8 @@ TEST(InputTest, ButtonsReadTheirKeysHeldPressedAndReleased) {
     const char* button;
     const char* key;
   };
-  const std::vector<Case> cases = {{"Fire1", "LeftControl"}, {"Fire1", "Mouse0"}, {"Fire2", "LeftAlt"},
-                                   {"Fire2", "Mouse1"},      {"Jump", "Space"}};
+  const std::vector<Case> cases = {
+      {"Fire1", "LeftControl"}, {"Fire1", "Mouse0"}, {"Fire2", "LeftAlt"}, {"Fire2", "Mouse1"}, {"Jump", "Space"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " by " + c.key);
     Input input;
@@ -184,8 +185,8 @@ TEST(InputTest, ATapBetweenTwoFramesBeginsInOneAndEndsInTheNext) {
       EXPECT_EQ(input.Touches()[0].position, Vector2(12, 10));
     }
   }
-  EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began,
-                                           TouchPhase::Stationary}));
+  EXPECT_EQ(seen,
+            (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Stationary}));
   EXPECT_EQ(input.Touches()[0].position, Vector2(50, 50));
 }
 

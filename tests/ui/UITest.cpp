@@ -75,7 +75,7 @@ TEST_F(UITest, RectanglesFollowAnchorPivotAndTheCanvasScale) {
       {1280, 720, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1170, 660, 100, 50}},
       {1280, 720, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},
       {2560, 1440, {1, 0}, {1, 0}, {-10, 10}, {100, 50}, {2340, 20, 200, 100}},  // twice the reference
-      {1280, 1024, {0, 1}, {0, 1}, {0, 0}, {100, 50}, {0, 974, 100, 50}},         // taller: width decides
+      {1280, 1024, {0, 1}, {0, 1}, {0, 0}, {100, 50}, {0, 974, 100, 50}},        // taller: width decides
   };
   SceneObject& o = world.CreateObject("Widget", &canvasObject->GetTransform());
   UIRect* rect = o.AddComponent<UIRect>();
@@ -261,7 +261,7 @@ TEST_F(UITest, BrokenBindingsAreReportedAtStartAndCallNothing) {
   for (const Case& c : cases) EXPECT_TRUE(world.log.Contains(LogLevel::Error, c.message)) << c.name;
   EXPECT_TRUE(world.log.Contains(LogLevel::Error, "UIButton on \"Canvas/Bare\": the object has no UIRect"));
 
-  Touch(0, {5, 5}, TouchPhase::Began);  // no target
+  Touch(0, {5, 5}, TouchPhase::Began);   // no target
   Touch(1, {25, 5}, TouchPhase::Began);  // no such method
   Frame();
   EXPECT_TRUE(TakeCalls().empty());
@@ -278,7 +278,7 @@ TEST(UILabelTest, ColourMarkupCutsTheTextIntoRuns) {
       {"[ff0000]Locked[-]", {{"Locked", red}}},
       {"Best: [00FF00]3[-] stars", {{"Best: ", white}, {"3", green}, {" stars", white}}},
       {"[ff0000]a[00ff00]b[-]c[-]d", {{"a", red}, {"b", green}, {"c", red}, {"d", white}}},
-      {"[-]x[-]", {{"x", white}}},                        // nothing to go back to
+      {"[-]x[-]", {{"x", white}}},                          // nothing to go back to
       {"[12345]x[ff00zz]", {{"[12345]x[ff00zz]", white}}},  // not colours: plain text
       {"", {}},
   };
