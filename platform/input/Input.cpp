@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sg {
@@ -18,6 +19,8 @@ std::vector<std::string> MakeKeyNames() {
   for (const char* n : {"Mouse0", "Mouse1", "Mouse2"}) names.emplace_back(n);
   return names;
 }
+
+bool IsFinal(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 
 }  // namespace
 
@@ -98,21 +101,28 @@ void Input::BeginFrame(float dt) {
   scroll = pendingScroll;
   pendingScroll = 0;
 
-  // Fingers that ended last frame are gone; the others stay put until moved.
+  // Fingers that ended last frame are gone; the others stay put until moved. A finger changes
+  // phase at most once a frame: a tap that begins and ends between two frames shows as Began in
+  // one frame and Ended in the next, so no press is lost.
   std::vector<Touch> next;
   for (const Touch& t : touches)
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-      next.push_back({t.fingerId, t.position, TouchPhase::Stationary});
+    if (!IsFinal(t.phase)) next.push_back({t.fingerId, t.position, TouchPhase::Stationary});
+  std::vector<Touch> later;
   for (const Touch& p : pendingTouches) {
-    bool found = false;
-    for (Touch& t : next)
-      if (t.fingerId == p.fingerId) {
-        t = p;
-        found = true;
-      }
-    if (!found) next.push_back(p);
+    auto sameFinger = [&](const Touch& x) { return x.fingerId == p.fingerId; };
+    auto t = std::find_if(next.begin(), next.end(), sameFinger);
+    bool changedThisFrame = t != next.end() && (t->phase == TouchPhase::Began || IsFinal(t->phase));
+    bool movesOnly = p.phase == TouchPhase::Moved || p.phase == TouchPhase::Stationary;
+    if (std::any_of(later.begin(), later.end(), sameFinger) || (changedThisFrame && !movesOnly))
+      later.push_back(p);
+    else if (t == next.end())
+      next.push_back(p);
+    else if (changedThisFrame)
+      t->position = p.position;
+    else
+      *t = p;
   }
-  pendingTouches.clear();
+  pendingTouches = std::move(later);
   touches = std::move(next);
 }
 

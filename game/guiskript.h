@@ -1,0 +1,82 @@
+#pragma once
+// The in-level HUD: turns the on-screen pads and the pull button into input values for the
+// hero, runs the level clock, pauses and resumes, returns to the menu and keeps the countdown
+// under "timeLum" in the store.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace sg {
+
+class AudioSource;
+class SceneObject;
+class UILabel;
+
+class guiskript : public Behaviour {
+ public:
+  float axisH = 0;  // pad 1: -1, 0 or +1
+  float axisV = 0;
+  float axisH2 = 0;  // pad 2
+  float axisV2 = 0;
+  bool climbE = false;  // pull button held
+  bool rightB = false, rightB2 = false;
+  bool leftB = false, leftB2 = false;
+  bool forwardB = false, forwardB2 = false;
+  bool backwardB = false, backwardB2 = false;
+  bool gamepaused = false;
+  std::vector<Ref<SceneObject>> tlacitka;  // 0 to 2: controls hidden while paused; 3: the pause menu
+  float cas = 0;                           // game time of the last clock tick
+  Ref<UILabel> casLabel;
+  float cass = 0;  // seconds counted by the clock
+  int32_t sekundy = 0;
+  int32_t minuty = 0;
+  std::vector<Ref<SceneObject>> dalsiToasty;  // pop-ups; 1 and up are hidden on pausing
+  bool pauza = false;
+  float timeLeft = 0;
+
+  // Button handlers: the first of each pair on press, the second on release.
+  void forward();
+  void forward2();
+  void backward();
+  void backward2();
+  void left();
+  void left2();
+  void right();
+  void right2();
+  void RRforward();
+  void RRforward2();
+  void RRbackward();
+  void RRbackward2();
+  void RRleft();
+  void RRleft2();
+  void RRright();
+  void RRright2();
+  void pull();
+  void pull2();
+
+  void pauseGame();
+  void toMainMenu();
+  void Hide(Ref<SceneObject> nazev);
+
+  // The input system's axis when it is deflected beyond 0.005, else pad 1's value ("Horizontal",
+  // "Vertical"; 0 for other names). A stick or the keyboard always overrides the pads.
+  float InputGetAxis(const std::string& axis) const;
+  float InputGetAxis2(const std::string& axis) const;  // the same over pad 2
+  // Whether the pull button is held; every caller asks for "E", which is not consulted.
+  bool key(const std::string& key) const;
+
+  void saveGameTime();
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  float AxisOr(const std::string& axis, float horizontal, float vertical) const;
+  void ShowControls(bool controls);
+
+  AudioSource* music = nullptr;
+};
+
+}  // namespace sg

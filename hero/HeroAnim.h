@@ -1,0 +1,154 @@
+#pragma once
+// The hero's animation and action state machine: owns the top-level state, drives the clip
+// player from it, runs the weapon, combat, roll, sneak and balance actions and bends the
+// skeleton after the clips.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hero/HeroChannels.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace sg {
+
+class SceneObject;
+class Transform;
+class ClipPlayer;
+class AudioClip;
+class guiskript;
+class HeroMotor;
+class HeroClimb;
+class HeroPhysic;
+class HeroSwim;
+
+class HeroAnim : public Behaviour {
+ public:
+  enum class MainState : int32_t {
+    Normal = 0,
+    Jumping = 1,
+    Falling = 2,
+    Landing = 3,
+    Climbing = 4,
+    Swimming = 5,
+    Balance = 6,
+    Physic = 7,
+    Sneak = 8,
+    Evade = 9,
+    Combat = 10,
+  };
+  enum class WeaponState : int32_t { Unarmed = 0, Sword = 1, Bow = 2, Rifle = 3, Pistol = 4, None = 5 };
+  enum class ActionState : int32_t {
+    Attack_L1 = 0,
+    Attack_L2 = 1,
+    Attack_L3 = 2,
+    Attack_R1 = 3,
+    Attack_R2 = 4,
+    Attack_R3 = 5,
+    Unarmed_L1 = 6,
+    Unarmed_L2 = 7,
+    Unarmed_R1 = 8,
+    Unarmed_R2 = 9,
+    DrawSword = 10,
+    ThrowShuriken = 11,
+    Dance1 = 12,
+    Dance2 = 13,
+    Dance3 = 14,
+    PullLever = 15,
+    PushButton = 16,
+    ShootBow = 17,
+    DrawBow = 18,
+    ShootRifle = 19,
+    DrawRifle = 20,
+    ReloadRifle = 21,
+    ShootPistol = 22,
+    DrawPistol = 23,
+    ReloadPistol = 24,
+    None = 25,
+  };
+  enum class EvadeState : int32_t { Forward = 0, Backward = 1, Left = 2, Right = 3, None = 4 };
+  enum class ClimbState : int32_t {
+    WallClimb = 0,
+    WallJump = 1,
+    Overhang = 2,
+    Prepare = 3,
+    PreShort = 4,
+    PreOh = 5,
+    Ledge = 6,
+    Catch = 7,
+    Climb = 8,
+    Short = 9,
+    Edge = 10,
+    Corner = 11,
+    HangL = 12,
+    HangR = 13,
+    Top = 14,
+    None = 15,
+  };
+
+  bool useMotions = true;
+  Ref<guiskript> guisSkriptt;
+  float walkSpeed = 0.5f;
+  float runSpeed = 2.7f;
+  float sprintSpeed = 6.0f;
+  float rotateSpeed = 3.0f;
+  float shuffleSpeed = 7.0f;
+  float stopMotionModifier = 1.56f;
+  MainState mainState = MainState::Falling;
+  WeaponState weaponState = WeaponState::None;
+  ActionState actionState = ActionState::None;
+  EvadeState evadeState = EvadeState::None;
+  ClimbState climbState = ClimbState::None;
+  Ref<SceneObject> sword_Hand;
+  Ref<SceneObject> sword_Holster;
+  Ref<SceneObject> bow_Hand;
+  Ref<SceneObject> bow_Holster;
+  Ref<SceneObject> bow_Quiver;
+  Ref<SceneObject> rifle_Hand;
+  Ref<SceneObject> rifle_Holster;
+  Ref<SceneObject> pistol_Hand;
+  Ref<SceneObject> pistol_Holster;
+  bool useProceduralMotions = true;
+  Ref<Transform> rootBone;
+  Ref<Transform> spine;
+  Ref<Transform> spine2;
+  Ref<Transform> head;
+  MotionSendSpeedDelegate doSpeedDel;
+  EvadeSwitchDelegate doSwitchDel;
+  MeleeDelegate doMeleeDel;
+  Ref<SceneObject> lastWeapon;
+  Transform* hero = nullptr;  // own transform
+  ClipPlayer* a = nullptr;    // own clip player
+  float currRot = 0.0f;
+  float leanRot = 0.0f;
+  Vector3 lastRootForward{0, 0, 1};
+  Ref<HeroMotor> hMotor;
+  Ref<HeroClimb> hClimb;
+  Ref<HeroPhysic> hPhys;
+  Ref<HeroSwim> hSwim;
+  bool canLand = true;
+  bool inSprintJump = false;
+  bool stopMotion = false;
+  bool stopMotionSword = false;
+  bool impactRoll = false;
+  std::string impactM;  // clip names: the landing clip and the action clip last started
+  std::string aC;
+  bool climbMotion = false;
+  bool prepareMotion = false;
+  bool preShortMotion = false;
+  bool shortMotion = false;
+  bool overhangMotion = false;
+  std::string standUpM = " ";
+  bool isShort = false;
+  bool isWeaponDraw = false;
+  int32_t lastMainState = 0;  // a MainState value
+  std::vector<Ref<SceneObject>> objekty;
+  int32_t counter = 0;
+  int32_t zivoty = 100;
+  bool zbran = false;
+  std::vector<std::shared_ptr<AudioClip>> zvuk;
+  bool aktivace = true;
+};
+
+}  // namespace sg

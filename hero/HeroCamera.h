@@ -1,0 +1,63 @@
+#pragma once
+// Places and turns the camera object after all per-frame work: at the hero's head in first
+// person, trailing behind and swinging round to the hero's heading in third person, circling
+// under free yaw control in orbit. Outside the head it zooms with the scroll axis and keeps in
+// front of walls. Climbing forces third person; afterwards the mode last chosen by key returns.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Register.h"
+#include "platform/math/Math.h"
+
+namespace sg {
+
+class guiskript;
+
+class HeroCamera : public Behaviour {
+ public:
+  enum class CameraState : int32_t { FirstPerson = 0, ThirdPerson = 1, Orbit = 2 };
+
+  LayerMask collisionLayers;
+  float heroHeight = 2;  // look-at point above the pivot; scales the lift and the eye offset
+  float heroDistance = 5;
+  float minDistance = 2;
+  float maxDistance = 10;
+  int32_t zoomRate = 200;
+  float zoomDampening = 5;
+  float xSpeed = 200;
+  float ySpeed = 200;
+  float rotationDampening = 3;
+  float offsetFromWall = 0.1f;
+  Ref<guiskript> guisSkriptt;
+  CameraState camState = CameraState::ThirdPerson;
+  Ref<Transform> cam;
+  Transform* hero = nullptr;  // own transform
+  Ref<Transform> headBone;
+  int32_t minAngleY = -80;
+  int32_t maxAngleY = 80;
+  float xAngl = 0;  // yaw, degrees
+  float yAngl = 0;  // pitch, degrees; positive looks down
+  float curDist = 0;
+  float desDist = 0;
+  float finalDist = 0;
+  std::string lastState = "ThirdPerson";  // the mode last chosen by key
+  float fpsCamDist = -0.15f;              // negative puts the eye ahead of the head bone
+
+  // Climb channel handler: any climb forces third person, "None" brings back the chosen mode.
+  void DoClimb(const std::string& s);
+  void FirstPerson();
+  void ThirdPerson();
+  void Orbit();
+  static float ClampAngle(float angle, float min, float max);
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  // Third person and orbit: zoom, line of sight, placement. `orbit` picks the orbit variant.
+  void Outside(bool orbit);
+  void ChooseMode(CameraState state, const char* name, float fieldOfView);
+  float PadPitch() const;
+};
+
+}  // namespace sg

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/guiskript.h"
+#include "platform/core/World.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIRect.h"
+
+namespace sg {
+namespace {
+
+// The HUD prefab as the levels use it, pressed by fingers at its buttons' places.
+class GuiskriptHudTest : public ::testing::TestWithParam<Vector2> {
+ protected:
+  GuiskriptHudTest() : world(WorldOptions{SG_SOURCE_DIR "/content", {}, 1, false}) {
+    world.input.SetScreenSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    std::string error;
+    const SceneObject* prefab = world.LoadPrefab("hud", &error);
+    EXPECT_TRUE(prefab) << error;
+    if (prefab) hud = world.Instantiate(*prefab)->GetComponent<guiskript>();
+    world.Step(0.02f);
+  }
+
+  Vector2 CentreOf(const std::string& path) {
+    SceneObject* o = world.FindByPath(path);
+    EXPECT_TRUE(o) << path;
+    Rect r = o ? o->GetComponent<UIRect>()->ScreenRect() : Rect{};
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void Finger(int id, const std::string& path, TouchPhase phase) {
+    world.input.AddTouch({id, CentreOf(path), phase});
+    world.Step(0.02f);
+  }
+  void Tap(const std::string& path) {
+    Finger(9, path, TouchPhase::Began);
+    Finger(9, path, TouchPhase::Ended);
+  }
+  bool Active(const std::string& path) { return world.FindByPath(path)->ActiveInHierarchy(); }
+
+  World world;
+  guiskript* hud = nullptr;
+};
+
+TEST_P(GuiskriptHudTest, BothPadsWorkAtOnce) {
+  ASSERT_TRUE(hud);
+  Finger(0, "HUD/Pad1/Forward", TouchPhase::Began);
+  Finger(1, "HUD/Pad2/Right", TouchPhase::Began);
+  EXPECT_EQ(hud->InputGetAxis("Vertical"), 1);
+  EXPECT_EQ(hud->InputGetAxis2("Horizontal"), 1);
+  Finger(0, "HUD/Pad1/Forward", TouchPhase::Ended);
+  EXPECT_EQ(hud->InputGetAxis("Vertical"), 0);
+  EXPECT_EQ(hud->InputGetAxis2("Horizontal"), 1);
+
+  for (const char* path : {"HUD/Pad1/Backward", "HUD/Pad1/Left"}) Finger(2, path, TouchPhase::Began);
+  EXPECT_EQ(hud->axisV, 0);  // the finger that came down again let go of Backward
+  EXPECT_EQ(hud->axisH, -1);
+  Finger(3, "HUD/Buttons/Pull", TouchPhase::Began);
+  EXPECT_TRUE(hud->key("E"));
+  EXPECT_EQ(world.log.Count(LogLevel::Error), 0);
+}
+
+TEST_P(GuiskriptHudTest, ThePauseButtonSwapsTheControlsForThePauseMenuAndResumeSwapsBack) {
+  ASSERT_TRUE(hud);
+  Finger(0, "HUD/Pad1/Forward", TouchPhase::Began);
+  Tap("HUD/Buttons/Pause");
+  EXPECT_EQ(world.time.TimeScale(), 0);
+  EXPECT_FALSE(Active("HUD/Pad1") || Active("HUD/Pad2") || Active("HUD/Buttons"));
+  EXPECT_TRUE(Active("HUD/PauseMenu"));
+  EXPECT_FALSE(hud->forwardB);  // hiding the pad let go of it
+
+  Tap("HUD/PauseMenu/Resume");
+  EXPECT_EQ(world.time.TimeScale(), 1);
+  EXPECT_TRUE(Active("HUD/Pad1") && Active("HUD/Buttons"));
+  EXPECT_FALSE(Active("HUD/PauseMenu"));
+  EXPECT_FALSE(hud->forwardB);
+}
+
+TEST_P(GuiskriptHudTest, TheClockLabelShowsTheCountedTime) {
+  ASSERT_TRUE(hud);
+  for (int i = 0; i < 60; ++i) world.Step(0.02f);
+  EXPECT_EQ(world.FindByPath("HUD/Clock")->GetComponent<UILabel>()->text, "0:01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuiskriptHudTest, ::testing::Values(Vector2{1280, 720}, Vector2{2400, 1080}));
+
+}  // namespace
+}  // namespace sg
