@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/Gui.h"
+#include "app/HudDrawer.h"
 #include "app/InputBridge.h"
 #include "app/Reflect.h"
 #include "app/SceneDrawer.h"
@@ -144,6 +145,9 @@ void App::DrawFrame() {
   window->DrawableSize(w, h);
   drawer->Draw(*world, w, h);
   gui->BeginFrame();
+  int points = 1, unused = 0;
+  SDL_GetWindowSize(window->Handle(), &points, &unused);
+  hud.Draw(*world, gui->TextFont(), static_cast<float>(w) / static_cast<float>(std::max(points, 1)));
   overlay.Draw(*world, stats, gui->OverlayFont());
   gui->EndFrame();
 }

@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DebugOverlay.h"
+#include "app/HudDrawer.h"
 
 namespace sg {
 class World;
@@ -43,6 +44,7 @@ class App {
   std::unique_ptr<SceneDrawer> drawer;
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
+  HudDrawer hud;
   DebugOverlay overlay;
   FrameStats stats;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
