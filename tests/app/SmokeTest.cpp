@@ -1,5 +1,6 @@
 // The sandbox as a player sees it: the real program under Xvfb, 120 frames, with and without
-// the on-screen forward pad held, judged from its screenshots.
+// the on-screen forward pad held, judged from its screenshots. One test, so that the program
+// runs twice, not once per check.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -74,97 +75,90 @@ Expected ReadContent() {
     return e;
   }
   for (const Renderer* r : hero->GetComponentsInChildren<Renderer>())
-    if (glm::length(Chroma(r->material.color) - Vector3(1.0f / 3)) > 0.08f) e.hero.push_back(r->material.color);
+    if (glm::length(Chroma(r->material.color) - Vector3(1.0f / 3)) > 0.15f) e.hero.push_back(r->material.color);
   if (e.hero.empty()) ADD_FAILURE() << "the hero has no coloured renderers";
   return e;
 }
 
-class Sandbox : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    expected = ReadContent();
-    folder = std::filesystem::temp_directory_path() / ("stargrip-smoke-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    walking = Shoot("walk", "--call HUD:guiskript.forward");
-    standing = Shoot("stand", "");
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+// Runs the program for 120 frames and returns its last picture; `extra` adds flags.
+Picture Shoot(const std::filesystem::path& folder, const std::string& name, const std::string& extra) {
+  std::filesystem::path shot = folder / (name + ".png");
+  std::string command = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+                        std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " +
+                        (folder / "data").string() + " --scene sandbox --frames 120 --size 1280x720 --screenshot " +
+                        shot.string() + " " + extra + " > " + (folder / (name + ".log")).string() + " 2>&1";
+  Picture p;
+  EXPECT_EQ(0, std::system(command.c_str())) << command;
+  EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
+  return p;
+}
 
-  static Picture Shoot(const std::string& name, const std::string& extra) {
-    std::filesystem::path shot = folder / (name + ".png");
-    std::string command = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
-                          std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " +
-                          (folder / "data").string() + " --scene sandbox --frames 120 --size 1280x720 --screenshot " +
-                          shot.string() + " " + extra + " > " + (folder / (name + ".log")).string() + " 2>&1";
-    int status = std::system(command.c_str());
-    Picture p;
-    EXPECT_EQ(0, status) << command;
-    EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
-    return p;
-  }
-
-  // Pixels that show one of the hero's colours, however lit.
-  static int HeroPixels(const Picture& p) {
-    int count = 0;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) {
-        Color c = p.At(x, y);
-        if (c.r + c.g + c.b < 0.15f) continue;
-        for (const Color& h : expected.hero)
-          if (glm::length(Chroma(c) - Chroma(h)) < 0.025f) {
-            ++count;
-            break;
-          }
-      }
-    return count;
-  }
-
-  static inline Expected expected;
-  static inline std::filesystem::path folder;
-  static inline Picture walking, standing;
-};
-
-TEST_F(Sandbox, PictureIsNotBlank) {
-  ASSERT_FALSE(walking.rgb.empty());
+bool IsBlank(const Picture& p) {
   std::vector<bool> seen(4096);
   int distinct = 0;
-  for (int y = 0; y < walking.height; y += 2)
-    for (int x = 0; x < walking.width; x += 2) {
-      Color c = walking.At(x, y);
+  for (int y = 0; y < p.height; y += 2)
+    for (int x = 0; x < p.width; x += 2) {
+      Color c = p.At(x, y);
       size_t key = static_cast<size_t>(c.r * 15.99f) * 256 + static_cast<size_t>(c.g * 15.99f) * 16 +
                    static_cast<size_t>(c.b * 15.99f);
       if (!seen[key]) distinct += (seen[key] = true);
     }
-  EXPECT_GT(distinct, 40);
+  return distinct < 40;
 }
 
-TEST_F(Sandbox, SkyShowsItsGradient) {
-  ASSERT_FALSE(walking.rgb.empty());
-  // Rows near the top of the picture look up into the sky: each pixel lies between its colours.
+// The share of the top rows (which look up into the sky) that lies on the sky's gradient.
+float SkyShare(const Picture& p, const Expected& e) {
   int onGradient = 0, total = 0;
-  for (int y = 0; y < walking.height / 10; ++y)  // stb's rows run top down
-    for (int x = 0; x < walking.width; x += 4, ++total) {
-      Color c = walking.At(x, y);
+  for (int y = 0; y < p.height / 10; ++y)  // stb's rows run top down
+    for (int x = 0; x < p.width; x += 4, ++total) {
+      Color c = p.At(x, y);
       float best = 1e9f;
-      for (float t = 0; t <= 1.0f; t += 0.02f) best = std::min(best, Difference(c, Lerp(expected.skyBottom, expected.skyTop, t)));
+      for (float t = 0; t <= 1.0f; t += 0.02f) best = std::min(best, Difference(c, Lerp(e.skyBottom, e.skyTop, t)));
       onGradient += best < 0.08f;
     }
-  EXPECT_GT(onGradient, total / 2) << onGradient << " of " << total;
+  return total ? static_cast<float>(onGradient) / static_cast<float>(total) : 0;
 }
 
-TEST_F(Sandbox, HeroIsOnScreen) {
-  ASSERT_FALSE(walking.rgb.empty());
-  ASSERT_FALSE(standing.rgb.empty());
-  EXPECT_GT(HeroPixels(walking), 300);
-  EXPECT_GT(HeroPixels(standing), 300);
+// Pixels that show one of the hero's colours, however lit.
+int HeroPixels(const Picture& p, const Expected& e) {
+  int count = 0;
+  for (int y = 0; y < p.height; y += 2)
+    for (int x = 0; x < p.width; x += 2) {
+      Color c = p.At(x, y);
+      if (c.r + c.g + c.b < 0.15f) continue;
+      for (const Color& h : e.hero)
+        if (glm::length(Chroma(c) - Chroma(h)) < 0.025f) {
+          ++count;
+          break;
+        }
+    }
+  return count;
 }
 
-TEST_F(Sandbox, HoldingForwardMovesTheHeroThroughTheLevel) {
-  ASSERT_EQ(walking.rgb.size(), standing.rgb.size());
+float ChangedShare(const Picture& a, const Picture& b) {
   int changed = 0;
-  for (int y = 0; y < walking.height; ++y)
-    for (int x = 0; x < walking.width; ++x) changed += Difference(walking.At(x, y), standing.At(x, y)) > 0.1f;
-  EXPECT_GT(changed, walking.width * walking.height / 20);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) changed += Difference(a.At(x, y), b.At(x, y)) > 0.1f;
+  return static_cast<float>(changed) / static_cast<float>(a.width * a.height);
+}
+
+TEST(Sandbox, TheForwardPadWalksTheHeroThroughTheLevel) {
+  Expected expected = ReadContent();
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("stargrip-smoke-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  Picture walking = Shoot(folder, "walk", "--call HUD:guiskript.forward");
+  Picture standing = Shoot(folder, "stand", "");
+  std::filesystem::remove_all(folder);
+  ASSERT_FALSE(walking.rgb.empty());
+  ASSERT_EQ(walking.rgb.size(), standing.rgb.size());
+
+  EXPECT_FALSE(IsBlank(walking));
+  EXPECT_GT(SkyShare(walking, expected), 0.5f);
+  // Every 2nd pixel of every 2nd row: the hero covers thousands of screen pixels.
+  EXPECT_GT(HeroPixels(walking, expected), 300);
+  EXPECT_GT(HeroPixels(standing, expected), 300);
+  // Two seconds of walking leave the start behind: the level around the hero looks different.
+  EXPECT_GT(ChangedShare(walking, standing), 0.05f);
 }
 
 }  // namespace
