@@ -284,7 +284,6 @@ void SceneDrawer::Draw(World& world, int width, int height) {
   lit.Set("uTexture", 0);
   lit.Set("uShadowMap", 1);
   lit.Set("uShadowed", lights.hasSun ? 1 : 0);
-  lit.Set("uShadowTexel", Vector2(1.0f / shadowMapSize));
   lit.Set("uShadowNormalOffset", 1.5f * 2 * shadowRadius / shadowMapSize);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);

@@ -49,7 +49,6 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowed;
-uniform vec2 uShadowTexel;
 uniform vec3 uAmbientTop;
 uniform vec3 uAmbientBottom;
 uniform int uPointCount;
@@ -62,12 +61,8 @@ float Lit() {
   if (uShadowed == 0) return 1.0;
   vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  return sum * 0.25;
+  // One look-up: the comparison sampler filters four texels (the software renderer has no time for more).
+  return texture(uShadowMap, p);
 }
 
 void main() {
