@@ -11,7 +11,7 @@ namespace sg::app {
 
 namespace {
 
-// What the overlay shows beside every state (enumeration) field of the hero's components.
+// What the overlay shows beside the states of the hero's components.
 struct Watched {
   const char* type;
   const char* field;
@@ -33,9 +33,10 @@ void HeroStates(const World& world) {
   }
   Vector3 p = hero->GetTransform().Position();
   ImGui::Text("hero at (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  // Every state the hero's components keep: enumeration fields named "...State".
   for (const auto& c : hero->Components())
     for (const FieldInfo* f : c->Type().AllFields())
-      if (f->shape.kind == FieldKind::Enum)
+      if (f->shape.kind == FieldKind::Enum && f->name.ends_with("State"))
         ImGui::Text("%s.%s: %s", c->Type().name.c_str(), f->name.c_str(), FieldText(*c, f->name).c_str());
   for (const Watched& w : watched) {
     const Component* c = FindComponent(world, w.type);
