@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "app/InputBridge.h"
+#include "game/guiskript.h"
 #include "platform/core/World.h"
+#include "platform/ui/UIRect.h"
 
 namespace sg::app {
 namespace {
@@ -81,7 +83,7 @@ class Bridge : public testing::Test {
     SDL_GameControllerUpdate();
   }
 
-  World world;
+  World world{WorldOptions{std::filesystem::path(SG_SOURCE_DIR) / "content", {}, 1, false}};
   SDL_Window* window = nullptr;
   std::unique_ptr<InputBridge> bridge;
   int joystick = -1;
@@ -180,6 +182,91 @@ TEST_F(Bridge, ControllerSticksMoveAndButtonsAct) {
   Frame();
   EXPECT_EQ(0.0f, world.input.GetAxis("Vertical"));
   EXPECT_EQ(0.0f, world.input.GetAxis("Mouse X"));
+}
+
+// The game's own HUD, pressed the ways a player presses it.
+class HudBridge : public Bridge {
+ protected:
+  void SetUp() override {
+    Bridge::SetUp();
+    std::string error;
+    const SceneObject* prefab = world.LoadPrefab("hud", &error);
+    ASSERT_NE(nullptr, prefab) << error;
+    world.Instantiate(*prefab);
+    hud = world.FindObjectOfType<guiskript>();
+    ASSERT_NE(nullptr, hud);
+    Frame();  // the screen size reaches the canvas
+  }
+  // The middle of a widget, in window coordinates (origin at the top left).
+  SDL_Point Middle(const std::string& path) {
+    const SceneObject* o = world.FindByPath(path);
+    EXPECT_NE(nullptr, o) << path;
+    Rect r = o ? o->GetComponent<UIRect>()->ScreenRect() : Rect{};
+    int h = 0;
+    SDL_GetWindowSize(window, nullptr, &h);
+    return {static_cast<int>(r.x + r.width / 2), h - static_cast<int>(r.y + r.height / 2)};
+  }
+  guiskript* hud = nullptr;
+};
+
+TEST_F(HudBridge, AClickHoldsAButtonUntilReleased) {
+  SDL_Point p = Middle("HUD/Pad1/Forward");
+  MouseButton(SDL_BUTTON_LEFT, true, p.x, p.y);
+  Frame();
+  Frame();
+  EXPECT_EQ(1.0f, hud->axisV);
+  MouseButton(SDL_BUTTON_LEFT, false, p.x, p.y);
+  Frame();
+  Frame();
+  EXPECT_EQ(0.0f, hud->axisV);
+}
+
+TEST_F(HudBridge, TwoFingersHoldBothPads) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_Point forward = Middle("HUD/Pad1/Forward"), right = Middle("HUD/Pad2/Right");
+  Finger(SDL_FINGERDOWN, 1, static_cast<float>(forward.x) / w, static_cast<float>(forward.y) / h);
+  Finger(SDL_FINGERDOWN, 2, static_cast<float>(right.x) / w, static_cast<float>(right.y) / h);
+  Frame();
+  Frame();
+  EXPECT_EQ(1.0f, hud->axisV);
+  EXPECT_EQ(1.0f, hud->axisH2);
+  Finger(SDL_FINGERUP, 1, static_cast<float>(forward.x) / w, static_cast<float>(forward.y) / h);
+  Frame();
+  Frame();
+  EXPECT_EQ(0.0f, hud->axisV);
+  EXPECT_EQ(1.0f, hud->axisH2);
+}
+
+TEST_F(HudBridge, TheEKeyAndControllerBWorkThePullButton) {
+  Key(SDL_SCANCODE_E, true);
+  Frame();
+  EXPECT_TRUE(hud->climbE);
+  EXPECT_TRUE(world.input.GetKey("E"));
+  Key(SDL_SCANCODE_E, false);
+  Frame();
+  EXPECT_FALSE(hud->climbE);
+
+  ASSERT_NE(nullptr, PlugController());
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  bridge->Handle(e);
+  Frame();
+  EXPECT_TRUE(hud->climbE);
+}
+
+TEST_F(HudBridge, TheRightStickTurnsThroughTheSecondPad) {
+  SDL_Joystick* j = PlugController();
+  ASSERT_NE(nullptr, j);
+  Stick(j, SDL_CONTROLLER_AXIS_RIGHTX, -32767);
+  Frame();
+  Frame();
+  EXPECT_EQ(-1.0f, hud->axisH2);
+  Stick(j, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  Frame();
+  Frame();
+  EXPECT_EQ(0.0f, hud->axisH2);
 }
 
 }  // namespace
