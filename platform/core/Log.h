@@ -37,8 +37,8 @@ class Log {
   bool Contains(LogLevel level, const std::string& fragment) const;
   void Clear() { entries.clear(); }
 
-  bool echo = false;       // also print each line to stderr
-  long long frame = 0;     // stamped on new entries by the world
+  bool echo = false;    // also print each line to stderr
+  long long frame = 0;  // stamped on new entries by the world
 
  private:
   std::vector<LogEntry> entries;

@@ -11,9 +11,9 @@ class Random {
   explicit Random(uint64_t seed = 1) { SetSeed(seed); }
   void SetSeed(uint64_t seed);
   uint32_t Next();
-  float Value();                      // [0, 1)
+  float Value();                         // [0, 1)
   int Range(int min, int maxExclusive);  // min when the range is empty
-  float Range(float min, float max);  // both ends included
+  float Range(float min, float max);     // both ends included
   Vector3 InsideUnitSphere();
 
  private:

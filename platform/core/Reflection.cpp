@@ -42,18 +42,30 @@ const EnumInfo* ValueShape::Enum() const { return kind == FieldKind::Enum ? regi
 
 std::string ValueShape::Describe() const {
   switch (kind) {
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vector2: return "a 2-vector";
-    case FieldKind::Vector3: return "a 3-vector";
-    case FieldKind::Quaternion: return "a rotation";
-    case FieldKind::Color: return "a colour";
-    case FieldKind::Rect: return "a rectangle";
-    case FieldKind::LayerMask: return "a layer mask";
-    case FieldKind::Asset: return "an asset";
-    case FieldKind::List: return "a list of " + (element ? element->Describe() : std::string("values"));
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Vector2:
+      return "a 2-vector";
+    case FieldKind::Vector3:
+      return "a 3-vector";
+    case FieldKind::Quaternion:
+      return "a rotation";
+    case FieldKind::Color:
+      return "a colour";
+    case FieldKind::Rect:
+      return "a rectangle";
+    case FieldKind::LayerMask:
+      return "a layer mask";
+    case FieldKind::Asset:
+      return "an asset";
+    case FieldKind::List:
+      return "a list of " + (element ? element->Describe() : std::string("values"));
     case FieldKind::Enum: {
       const EnumInfo* e = Enum();
       if (!e) return "an enumeration value";
@@ -63,7 +75,9 @@ std::string ValueShape::Describe() const {
     }
     case FieldKind::Ref: {
       const TypeInfo* t = registry::Find(cppType);
-      return std::string("a reference to ") + (t ? t->name : cppType == typeid(SceneObject) ? "SceneObject" : "an object");
+      return std::string("a reference to ") + (t                                ? t->name
+                                               : cppType == typeid(SceneObject) ? "SceneObject"
+                                                                                : "an object");
     }
   }
   return "a value";
@@ -146,14 +160,22 @@ std::string DescribeValue(const Value& value) {
   return std::visit(
       [](const auto& x) -> std::string {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return "null";
-        else if constexpr (std::is_same_v<T, bool>) return "a boolean";
-        else if constexpr (std::is_same_v<T, int>) return "an integer";
-        else if constexpr (std::is_same_v<T, float>) return "a number";
-        else if constexpr (std::is_same_v<T, std::string>) return "a string";
-        else if constexpr (std::is_same_v<T, ValueList>) return "a list";
-        else if constexpr (std::is_same_v<T, ObjectRefValue>) return "a reference";
-        else return "a value";
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return "null";
+        else if constexpr (std::is_same_v<T, bool>)
+          return "a boolean";
+        else if constexpr (std::is_same_v<T, int>)
+          return "an integer";
+        else if constexpr (std::is_same_v<T, float>)
+          return "a number";
+        else if constexpr (std::is_same_v<T, std::string>)
+          return "a string";
+        else if constexpr (std::is_same_v<T, ValueList>)
+          return "a list";
+        else if constexpr (std::is_same_v<T, ObjectRefValue>)
+          return "a reference";
+        else
+          return "a value";
       },
       value.v);
 }

@@ -13,12 +13,27 @@ namespace sg {
 
 class Component;
 
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Rect, Enum, LayerMask, Ref, Asset, List };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Quaternion,
+  Color,
+  Rect,
+  Enum,
+  LayerMask,
+  Ref,
+  Asset,
+  List
+};
 
 struct EnumInfo {
   std::string name;
   std::vector<std::pair<std::string, int>> members;
-  const char* NameOf(int value) const;          // null for a value with no name
+  const char* NameOf(int value) const;  // null for a value with no name
   bool ValueOf(const std::string& name, int* value) const;
 };
 
@@ -26,7 +41,7 @@ struct EnumInfo {
 struct ValueShape {
   ValueShape(FieldKind k = FieldKind::Int, std::type_index type = typeid(void)) : kind(k), cppType(type) {}
   FieldKind kind;
-  std::type_index cppType;  // enum type, reference target type or asset type
+  std::type_index cppType;                    // enum type, reference target type or asset type
   std::shared_ptr<const ValueShape> element;  // lists
   std::string Describe() const;               // for error messages: "a float", "a reference to Camera", ...
   const EnumInfo* Enum() const;
@@ -35,8 +50,8 @@ struct ValueShape {
 struct FieldInfo {
   std::string name;
   ValueShape shape;
-  bool readOnly = false;    // a property without a setter: traced, never loaded
-  bool serialized = true;   // loaded from scenes and copied by instantiate
+  bool readOnly = false;   // a property without a setter: traced, never loaded
+  bool serialized = true;  // loaded from scenes and copied by instantiate
   std::function<Value(const Component&)> get;
   // Converts and stores; on a value of the wrong shape returns false and says what was expected.
   std::function<bool(Component&, const Value&, std::string* error)> set;
@@ -61,7 +76,7 @@ struct TypeInfo {
   std::string baseName;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-  std::vector<FieldInfo> fields;                         // own fields, in declaration order
+  std::vector<FieldInfo> fields;                       // own fields, in declaration order
   std::vector<MethodInfo> methods;
   uint32_t hooks = 0;
 

@@ -41,12 +41,6 @@ T* AdaptRef(Object* target) {
   return nullptr;
 }
 
-template <class T>
-const char* TypeNameOf() {
-  if constexpr (std::is_same_v<T, SceneObject>) return "SceneObject";
-  else if (const TypeInfo* t = registry::Find(typeid(T))) return t->name.c_str();
-  return "object";
-}
 
 }  // namespace detail
 
@@ -128,8 +122,10 @@ struct Codec<float> {
   static ValueShape Shape() { return {FieldKind::Float}; }
   static Value Get(float v) { return Value(v); }
   static bool Set(float& o, const Value& v, std::string* e) {
-    if (v.Is<float>()) o = v.As<float>();
-    else if (v.Is<int>()) o = static_cast<float>(v.As<int>());
+    if (v.Is<float>())
+      o = v.As<float>();
+    else if (v.Is<int>())
+      o = static_cast<float>(v.As<int>());
     else {
       if (e) *e = "expected a number";
       return false;
@@ -211,7 +207,14 @@ struct Codec<Ref<T>> {
 template <class A>
 struct Codec<std::shared_ptr<A>> {
   static ValueShape Shape() { return {FieldKind::Asset, typeid(A)}; }
-  static Value Get(const std::shared_ptr<A>& a) { return Value(AssetValue{a, A::assetTypeName}); }
+  static Value Get(const std::shared_ptr<A>& a) {
+    std::string name;
+    if (a) {
+      if constexpr (requires { a->name; }) name = a->name;
+      else if constexpr (requires { a->Name(); }) name = a->Name();
+    }
+    return Value(AssetValue{a, A::assetTypeName, std::move(name)});
+  }
   static bool Set(std::shared_ptr<A>& o, const Value& v, std::string* e) {
     if (v.IsEmpty()) {
       o.reset();
@@ -390,9 +393,9 @@ struct EnumRegistrar {
 
 // Registers component class TYPE (a plain identifier or a qualified name) with base BASE
 // ("" for none); the braces that follow describe its fields and methods through `t`.
-#define SG_COMPONENT_NAMED(TYPE, NAME, BASE)                                                           \
-  static void SG_CONCAT(sgDescribe_, __LINE__)(::sg::TypeBuilder<TYPE> & t);                          \
-  static const ::sg::detail::Registrar<TYPE> SG_CONCAT(sgRegistrar_, __LINE__)(NAME, BASE,             \
+#define SG_COMPONENT_NAMED(TYPE, NAME, BASE)                                                                       \
+  static void SG_CONCAT(sgDescribe_, __LINE__)(::sg::TypeBuilder<TYPE> & t);                                       \
+  static const ::sg::detail::Registrar<TYPE> SG_CONCAT(sgRegistrar_, __LINE__)(NAME, BASE,                         \
                                                                                &SG_CONCAT(sgDescribe_, __LINE__)); \
   static void SG_CONCAT(sgDescribe_, __LINE__)([[maybe_unused]] ::sg::TypeBuilder<TYPE> & t)
 #define SG_COMPONENT(TYPE, BASE) SG_COMPONENT_NAMED(TYPE, #TYPE, #BASE)

@@ -20,9 +20,9 @@ class Routine {
   struct promise_type {
     RoutineRunner* runner = nullptr;
     Wait wait = Wait::None;
-    double wakeTime = 0;    // game time at which a seconds wait ends
+    double wakeTime = 0;      // game time at which a seconds wait ends
     long long wakeFrame = 0;  // frame after which a frame wait ends
-    Handle parent;          // the routine waiting for this one
+    Handle parent;            // the routine waiting for this one
     bool done = false;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

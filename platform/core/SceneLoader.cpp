@@ -47,7 +47,9 @@ struct LoadError {
 
 }  // namespace
 
-void RegisterAssetLoader(std::type_index assetType, AssetLoader loader) { AssetLoaders()[assetType] = std::move(loader); }
+void RegisterAssetLoader(std::type_index assetType, AssetLoader loader) {
+  AssetLoaders()[assetType] = std::move(loader);
+}
 
 bool ValueFromJson(World& world, const json& j, const ValueShape& shape, const RefResolver& resolveRef, Value& out,
                    std::string* error) {
@@ -94,9 +96,12 @@ bool ValueFromJson(World& world, const json& j, const ValueShape& shape, const R
       out = Value(Vector3{n[0], n[1], n[2]});
       return true;
     case FieldKind::Quaternion:
-      if (Numbers(j, 3, 3, n)) out = Value(Euler(n[0], n[1], n[2]));
-      else if (Numbers(j, 4, 4, n)) out = Value(glm::normalize(Quaternion(n[3], n[0], n[1], n[2])));
-      else return fail("expected a rotation: Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+      if (Numbers(j, 3, 3, n))
+        out = Value(Euler(n[0], n[1], n[2]));
+      else if (Numbers(j, 4, 4, n))
+        out = Value(glm::normalize(Quaternion(n[3], n[0], n[1], n[2])));
+      else
+        return fail("expected a rotation: Euler angles [x, y, z] or a quaternion [x, y, z, w]");
       return true;
     case FieldKind::Color:
       if (!Numbers(j, 3, 4, n)) return fail("expected a colour [r, g, b] or [r, g, b, a]");
@@ -145,7 +150,8 @@ bool ValueFromJson(World& world, const json& j, const ValueShape& shape, const R
       for (size_t i = 0; i < j.size(); ++i) {
         Value item;
         std::string e;
-        if (!ValueFromJson(world, j[i], *shape.element, resolveRef, item, &e)) return fail("/" + std::to_string(i) + ": " + e);
+        if (!ValueFromJson(world, j[i], *shape.element, resolveRef, item, &e))
+          return fail("/" + std::to_string(i) + ": " + e);
         items.push_back(std::move(item));
       }
       out = Value(std::move(items));
@@ -159,23 +165,33 @@ json ValueToJson(const Value& value, const ValueShape& shape) {
   return std::visit(
       [&](const auto& x) -> json {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-        else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_same_v<T, std::string>) return x;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return nullptr;
+        else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_same_v<T, std::string>)
+          return x;
         else if constexpr (std::is_same_v<T, int>) {
           if (const EnumInfo* e = shape.Enum())
             if (const char* name = e->NameOf(x)) return name;
           return x;
-        } else if constexpr (std::is_same_v<T, Vector2>) return json::array({x.x, x.y});
-        else if constexpr (std::is_same_v<T, Vector3>) return json::array({x.x, x.y, x.z});
-        else if constexpr (std::is_same_v<T, Quaternion>) return json::array({x.x, x.y, x.z, x.w});
-        else if constexpr (std::is_same_v<T, Color>) return json::array({x.r, x.g, x.b, x.a});
-        else if constexpr (std::is_same_v<T, Rect>) return json::array({x.x, x.y, x.width, x.height});
+        } else if constexpr (std::is_same_v<T, Vector2>)
+          return json::array({x.x, x.y});
+        else if constexpr (std::is_same_v<T, Vector3>)
+          return json::array({x.x, x.y, x.z});
+        else if constexpr (std::is_same_v<T, Quaternion>)
+          return json::array({x.x, x.y, x.z, x.w});
+        else if constexpr (std::is_same_v<T, Color>)
+          return json::array({x.r, x.g, x.b, x.a});
+        else if constexpr (std::is_same_v<T, Rect>)
+          return json::array({x.x, x.y, x.width, x.height});
         else if constexpr (std::is_same_v<T, ObjectRefValue>) {
           Object* o = x.target.Get();
           if (auto* so = dynamic_cast<SceneObject*>(o)) return so->Path();
           if (auto* c = dynamic_cast<Component*>(o)) return c->Owner().Path();
           return nullptr;
-        } else if constexpr (std::is_same_v<T, AssetValue>) return x.asset ? json(x.typeName) : json(nullptr);
+        } else if constexpr (std::is_same_v<T, AssetValue>) {
+          if (!x.asset) return nullptr;
+          return x.name.empty() ? json(x.typeName) : json(x.name);
+        }
         else {
           json list = json::array();
           for (const Value& item : x) list.push_back(ValueToJson(item, shape.element ? *shape.element : ValueShape{}));
@@ -197,13 +213,17 @@ class FileLoader {
       json doc = Parse();
       if (!doc.is_object()) throw LoadError{"", "expected a JSON object"};
       for (auto& [key, v] : doc.items())
-        if (key != (prefab ? "object" : "objects")) throw LoadError{"/" + key, prefab ? "unknown key (a prefab holds \"object\")" : "unknown key (a scene holds \"objects\")"};
+        if (key != (prefab ? "object" : "objects"))
+          throw LoadError{"/" + key, prefab ? "unknown key (a prefab holds \"object\")"
+                                            : "unknown key (a scene holds \"objects\")"};
       if (prefab) {
         if (!doc.contains("object")) throw LoadError{"", "expected \"object\": the prefab's root object"};
         ReadObject(doc["object"], "/object", nullptr);
       } else {
-        if (!doc.contains("objects") || !doc["objects"].is_array()) throw LoadError{"/objects", "expected a list of objects"};
-        for (size_t i = 0; i < doc["objects"].size(); ++i) ReadObject(doc["objects"][i], "/objects/" + std::to_string(i), nullptr);
+        if (!doc.contains("objects") || !doc["objects"].is_array())
+          throw LoadError{"/objects", "expected a list of objects"};
+        for (size_t i = 0; i < doc["objects"].size(); ++i)
+          ReadObject(doc["objects"][i], "/objects/" + std::to_string(i), nullptr);
       }
       for (auto& p : pending) Assign(p);
     } catch (const LoadError& e) {
@@ -253,14 +273,21 @@ class FileLoader {
     for (auto& [key, v] : o.items()) {
       std::string p = path + "/" + key;
       if (key == "id" || key == "prefab" || key == "overrides" || key == "components" || key == "children") continue;
-      if (key == "name") Expect(v, v.is_string(), p, "expected a string"), obj->name = v.get<std::string>();
-      else if (key == "tag") Expect(v, v.is_string(), p, "expected a string"), obj->tag = v.get<std::string>();
+      if (key == "name")
+        Expect(v, v.is_string(), p, "expected a string"), obj->name = v.get<std::string>();
+      else if (key == "tag")
+        Expect(v, v.is_string(), p, "expected a string"), obj->tag = v.get<std::string>();
       else if (key == "layer") {
         Expect(v, v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31, p, "expected a layer from 0 to 31");
         obj->SetLayer(v.get<int>());
-      } else if (key == "active") Expect(v, v.is_boolean(), p, "expected true or false"), obj->SetActive(v.get<bool>());
-      else if (key == "transform") ReadTransform(v, p, obj->GetTransform());
-      else throw LoadError{p, "unknown key of an object (id, name, tag, layer, active, transform, components, children, prefab, overrides)"};
+      } else if (key == "active")
+        Expect(v, v.is_boolean(), p, "expected true or false"), obj->SetActive(v.get<bool>());
+      else if (key == "transform")
+        ReadTransform(v, p, obj->GetTransform());
+      else
+        throw LoadError{p,
+                        "unknown key of an object (id, name, tag, layer, active, transform, components, children, "
+                        "prefab, overrides)"};
     }
     if (o.contains("components")) {
       const json& list = o["components"];
@@ -300,19 +327,25 @@ class FileLoader {
       float n[3];
       if (!Numbers(v, 3, 3, n)) throw LoadError{path + "/" + key, "expected [x, y, z]"};
       Vector3 x{n[0], n[1], n[2]};
-      if (key == "position") transform.SetLocalPosition(x);
-      else if (key == "rotation") transform.SetLocalRotation(Euler(x));
-      else if (key == "scale") transform.SetLocalScale(x);
-      else throw LoadError{path + "/" + key, "unknown key of a transform (position, rotation, scale)"};
+      if (key == "position")
+        transform.SetLocalPosition(x);
+      else if (key == "rotation")
+        transform.SetLocalRotation(Euler(x));
+      else if (key == "scale")
+        transform.SetLocalScale(x);
+      else
+        throw LoadError{path + "/" + key, "unknown key of a transform (position, rotation, scale)"};
     }
   }
 
   void ReadComponent(const json& c, const std::string& path, SceneObject& obj) {
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) throw LoadError{path, "expected a component with a \"type\""};
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      throw LoadError{path, "expected a component with a \"type\""};
     std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = registry::Find(typeName);
     if (!type) throw LoadError{path + "/type", "unknown component type \"" + typeName + "\""};
-    if (!type->create || type->cppType == typeid(Transform)) throw LoadError{path + "/type", typeName + " cannot be added to an object"};
+    if (!type->create || type->cppType == typeid(Transform))
+      throw LoadError{path + "/type", typeName + " cannot be added to an object"};
     Component* comp = obj.AddComponent(*type);
     Remember(c, path, comp);
     for (auto& [key, v] : c.items()) {
@@ -391,7 +424,8 @@ class FileLoader {
 };
 
 void CloneInto(World& world, const SceneObject& src, SceneObject* parent, LoadedTree& out,
-               std::unordered_map<Object*, Object*>& remap, std::vector<std::pair<const Component*, Component*>>& pairs) {
+               std::unordered_map<Object*, Object*>& remap,
+               std::vector<std::pair<const Component*, Component*>>& pairs) {
   out.objects.push_back(std::make_unique<SceneObject>(world, src.name));
   SceneObject& copy = *out.objects.back();
   copy.tag = src.tag;

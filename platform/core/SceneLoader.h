@@ -51,7 +51,7 @@ void RegisterAssetLoader(std::type_index assetType, AssetLoader loader);
 template <class A>
 void RegisterAssetLoader(std::function<std::shared_ptr<A>(World&, const std::string&, std::string*)> load) {
   RegisterAssetLoader(typeid(A), [load](World& w, const std::string& name, std::string* e) {
-    return AssetValue{std::static_pointer_cast<void>(load(w, name, e)), A::assetTypeName};
+    return AssetValue{std::static_pointer_cast<void>(load(w, name, e)), A::assetTypeName, name};
   });
 }
 

@@ -79,7 +79,8 @@ void SceneObject::SendMessage(const std::string& method, const Value& argument, 
     if (!m) continue;
     received = true;
     std::string error;
-    if (!m->call(c, argument, &error)) world->log.Error("message \"{}\" to {} on \"{}\": {}", method, c.Type().name, name, error);
+    if (!m->call(c, argument, &error))
+      world->log.Error("message \"{}\" to {} on \"{}\": {}", method, c.Type().name, name, error);
   }
   if (!received && requireReceiver) world->log.Error("message \"{}\" to \"{}\" has no receiver", method, name);
 }

@@ -31,7 +31,8 @@ void InvokeScheduler::RunDue(double now, Log& log) {
     // The earliest due call; ties go to the one scheduled first.
     Call* next = nullptr;
     for (Call& c : calls)
-      if (!c.cancelled && c.due <= now + 1e-9 && (!next || c.due < next->due || (c.due == next->due && c.order < next->order)))
+      if (!c.cancelled && c.due <= now + Time::epsilon &&
+          (!next || c.due < next->due || (c.due == next->due && c.order < next->order)))
         next = &c;
     if (!next) break;
     Behaviour* target = next->target.Get();
@@ -130,7 +131,7 @@ void RoutineRunner::RunDue(bool gameTimeRuns) {
     }
     auto& p = h.promise();
     bool due = (p.wait == Routine::Wait::Frame && frame > p.wakeFrame) ||
-               (p.wait == Routine::Wait::Seconds && gameTimeRuns && now + 1e-9 >= p.wakeTime);
+               (p.wait == Routine::Wait::Seconds && gameTimeRuns && now + Time::epsilon >= p.wakeTime);
     if (due) Resume(h);
   }
   std::erase_if(running, [](const Running& r) { return !r.handle; });

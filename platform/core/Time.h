@@ -21,6 +21,8 @@ class Time {
   void SetFixedDeltaTime(float step) { fixedDeltaTime = step > 0.0f ? step : fixedDeltaTime; }
 
   static constexpr float maximumDeltaTime = 0.333f;
+  // Due times within this of now count as reached: float frame times never add up exactly.
+  static constexpr double epsilon = 1e-6;
 
  private:
   friend class World;

@@ -24,12 +24,13 @@ struct ObjectRefValue {
 struct AssetValue {
   std::shared_ptr<void> asset;
   const char* typeName = "";
+  std::string name;  // what the asset is called, for traces and dumps
   bool operator==(const AssetValue& o) const { return asset == o.asset; }
 };
 
 struct Value {
-  using Variant = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color,
-                               Rect, ObjectRefValue, AssetValue, ValueList>;
+  using Variant = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color, Rect,
+                               ObjectRefValue, AssetValue, ValueList>;
   Variant v;
 
   Value() = default;

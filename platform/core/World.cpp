@@ -139,8 +139,10 @@ void World::Wake(Behaviour& b) {
 void World::SetLive(Behaviour& b, bool value) {
   if (b.live == value) return;
   b.live = value;
-  if (value) b.OnEnable();
-  else b.OnDisable();
+  if (value)
+    b.OnEnable();
+  else
+    b.OnDisable();
 }
 
 void World::EnabledChanged(Behaviour& b) {
@@ -208,8 +210,10 @@ const SceneObject* World::LoadPrefab(const std::string& nameOrPath, std::string*
   LoadedTree tree;
   std::string e;
   if (!SceneLoader::LoadPrefab(*this, file, tree, &e)) {
-    if (error) *error = e;
-    else log.Error("{}", e);
+    if (error)
+      *error = e;
+    else
+      log.Error("{}", e);
     return nullptr;
   }
   SceneObject* root = tree.objects.front().get();
@@ -261,7 +265,7 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::EndOfFrame() {
   for (auto& d : delayed)
-    if (d.target && d.due <= time.time + 1e-9) {
+    if (d.target && d.due <= time.time + Time::epsilon) {
       marked.push_back(d.target);
       d.target = nullptr;
     }
@@ -274,8 +278,10 @@ void World::EndOfFrame() {
     std::string name = pendingBuildIndex >= 0 ? "" : pendingScene;
     if (pendingBuildIndex >= 0) {
       auto scenes = BuildScenes(&error);
-      if (pendingBuildIndex < static_cast<int>(scenes.size())) name = scenes[static_cast<size_t>(pendingBuildIndex)];
-      else error = fmt::format("no scene with build index {}", pendingBuildIndex);
+      if (pendingBuildIndex < static_cast<int>(scenes.size()))
+        name = scenes[static_cast<size_t>(pendingBuildIndex)];
+      else
+        error = fmt::format("no scene with build index {}", pendingBuildIndex);
     }
     if (name.empty() || !LoadSceneNow(name, &error)) log.Error("scene load failed: {}", error);
   }

@@ -8,8 +8,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
@@ -25,10 +25,10 @@ class WorldSystem {
  public:
   explicit WorldSystem(World& world) : world(world) {}
   virtual ~WorldSystem() = default;
-  virtual void Simulate(float /*fixedStep*/) {}    // after the physics-step hooks of one fixed step
-  virtual void Animate(float /*deltaTime*/) {}     // after the per-frame hooks and scheduled work
-  virtual void EndFrame() {}                       // after the late and GUI passes, before destroys
-  virtual void OnSceneLoaded() {}                  // after a scene's objects have woken
+  virtual void Simulate(float /*fixedStep*/) {}  // after the physics-step hooks of one fixed step
+  virtual void Animate(float /*deltaTime*/) {}   // after the per-frame hooks and scheduled work
+  virtual void EndFrame() {}                     // after the late and GUI passes, before destroys
+  virtual void OnSceneLoaded() {}                // after a scene's objects have woken
 
  protected:
   World& world;
@@ -70,7 +70,7 @@ class World {
   const SceneObject* LoadPrefab(const std::string& nameOrPath, std::string* error = nullptr);
   void DontDestroyOnLoad(SceneObject& object);
 
-  SceneObject* Find(const std::string& name) const;  // active objects only, like a designer expects
+  SceneObject* Find(const std::string& name) const;        // active objects only, like a designer expects
   SceneObject* FindByPath(const std::string& path) const;  // "Hero/root/head", inactive too
   SceneObject* FindWithTag(const std::string& tag) const;
   std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
@@ -129,7 +129,7 @@ class World {
   InvokeScheduler invokes;
   RoutineRunner routines{time};
 
-  std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; hierarchy via transforms
+  std::vector<std::unique_ptr<SceneObject>> objects;    // creation order; hierarchy via transforms
   std::vector<std::unique_ptr<SceneObject>> templates;  // prefab templates, never woken
   std::unordered_map<std::string, SceneObject*> prefabCache;
   std::vector<Behaviour*> toStart, updateList, fixedList, lateList, guiList;

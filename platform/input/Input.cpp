@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace sg {
@@ -12,7 +14,7 @@ std::vector<std::string> MakeKeyNames() {
   for (const char* n : {"Space", "LeftShift", "RightShift", "LeftControl", "LeftAlt", "Escape", "Return", "Tab",
                         "Backspace", "UpArrow", "DownArrow", "LeftArrow", "RightArrow"})
     names.emplace_back(n);
-  for (int i = 1; i <= 12; ++i) names.push_back("F" + std::to_string(i));
+  for (int i = 1; i <= 12; ++i) names.push_back(fmt::format("F{}", i));
   for (const char* n : {"Mouse0", "Mouse1", "Mouse2"}) names.emplace_back(n);
   return names;
 }
@@ -99,7 +101,8 @@ void Input::BeginFrame(float dt) {
   // Fingers that ended last frame are gone; the others stay put until moved.
   std::vector<Touch> next;
   for (const Touch& t : touches)
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) next.push_back({t.fingerId, t.position, TouchPhase::Stationary});
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+      next.push_back({t.fingerId, t.position, TouchPhase::Stationary});
   for (const Touch& p : pendingTouches) {
     bool found = false;
     for (Touch& t : next)

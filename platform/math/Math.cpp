@@ -105,13 +105,15 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
   return glm::normalize(Quaternion(1.0f + c, Cross(a, b)));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+  return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
   t = Clamp01(t);
   Quaternion bb = glm::dot(a, b) < 0.0f ? -b : b;
-  return glm::normalize(Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                                   a.z + (bb.z - a.z) * t));
+  return glm::normalize(
+      Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {

@@ -39,6 +39,13 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+// A half-line from `origin` along `direction` (unit length).
+struct Ray {
+  Vector3 origin{0, 0, 0};
+  Vector3 direction{0, 0, 1};
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }

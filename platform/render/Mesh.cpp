@@ -32,4 +32,12 @@ void Mesh::RecalculateNormals() {
   for (Vector3& n : normals) n = Normalized(n);
 }
 
+void Mesh::Clear() {
+  vertices.clear();
+  normals.clear();
+  colors.clear();
+  uv.clear();
+  triangles.clear();
+}
+
 }  // namespace sg

@@ -16,6 +16,7 @@ struct Bounds {
 };
 
 // Triangle mesh data, shared between the components that show or collide with it.
+// A triangle faces the side its normal Cross(b - a, c - a) points to; primitives face outward.
 struct Mesh {
   static constexpr const char* assetTypeName = "Mesh";
   std::string name;
@@ -27,6 +28,8 @@ struct Mesh {
 
   Bounds ComputeBounds() const;
   void RecalculateNormals();
+  // Removes all vertex data and triangles, keeping the name.
+  void Clear();
 };
 
 }  // namespace sg

@@ -1,0 +1,183 @@
+#include "Fixture.h"
+
+namespace sg::test {
+namespace {
+
+enum class Mood { Calm, Angry };
+SG_ENUM(Mood, "Calm", "Angry");
+
+class Sample : public Behaviour {
+ public:
+  float speed = 1;
+  int count = 0;
+  bool flag = false;
+  std::string label;
+  Vector3 offset{0, 0, 0};
+  Mood mood = Mood::Calm;
+  LayerMask mask;
+  Ref<SceneObject> target;
+  Ref<Sample> peer;
+  std::vector<Ref<Transform>> points;
+  std::vector<float> weights;
+  static inline int awakeCount = 0;
+  void Awake() override { awakeCount++; }
+};
+SG_COMPONENT(Sample, Behaviour) {
+  t.Field("speed", &Sample::speed);
+  t.Field("count", &Sample::count);
+  t.Field("flag", &Sample::flag);
+  t.Field("label", &Sample::label);
+  t.Field("offset", &Sample::offset);
+  t.Field("mood", &Sample::mood);
+  t.Field("mask", &Sample::mask);
+  t.Field("target", &Sample::target);
+  t.Field("peer", &Sample::peer);
+  t.Field("points", &Sample::points);
+  t.Field("weights", &Sample::weights);
+}
+
+class SceneTest : public WorldTest {
+ protected:
+  SceneTest() {
+    Write("build.json", R"({"scenes": ["first", "second"]})");
+    Write("prefabs/walker.json", R"({"object": {"name": "Walker", "tag": "Enemy", "layer": 3,
+      "components": [{"type": "Sample", "id": 1, "speed": 2, "peer": {"ref": 1}}],
+      "children": [{"id": 2, "name": "Eye", "transform": {"position": [0, 1.5, 0]},
+                    "components": [{"type": "Sample", "label": "eye"}]}]}})");
+    Write("scenes/second.json", R"({"objects": [{"name": "Only"}]})");
+  }
+  bool Load(const std::string& sceneText, std::string* error) {
+    Write("scenes/first.json", sceneText);
+    return world.LoadSceneNow("first", error);
+  }
+};
+
+TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
+  Sample::awakeCount = 0;
+  std::string error;
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"id": 1, "name": "Ground", "layer": 9, "transform": {"position": [0, -0.5, 0], "scale": [10, 1, 10]}},
+    {"id": 2, "name": "Boss", "tag": "Player", "active": true, "transform": {"rotation": [0, 90, 0]},
+     "components": [{"type": "Sample", "id": 3, "speed": 4, "count": 2, "flag": true, "label": "hi",
+                     "offset": [1, 2, 3], "mood": "Angry", "mask": [0, 9], "target": {"ref": 1},
+                     "peer": {"ref": 10}, "points": [{"ref": 1}, {"ref": 10, "path": "Eye"}],
+                     "weights": [0.5, 1], "enabled": false}]},
+    {"id": 10, "prefab": "walker", "name": "Walker A", "transform": {"position": [3, 0, 0]},
+     "overrides": {"Sample.speed": 7, "Eye:Sample.label": "left eye"}}
+  ]})",
+                   &error))
+      << error;
+
+  SceneObject* boss = world.Find("Boss");
+  ASSERT_NE(boss, nullptr);
+  auto* s = boss->GetComponent<Sample>();
+  EXPECT_EQ(s->speed, 4);
+  EXPECT_EQ(s->count, 2);
+  EXPECT_TRUE(s->flag);
+  EXPECT_EQ(s->label, "hi");
+  EXPECT_EQ(s->offset, Vector3(1, 2, 3));
+  EXPECT_EQ(s->mood, Mood::Angry);
+  EXPECT_EQ(s->mask.value, (1u << 0) | (1u << 9));
+  EXPECT_EQ(s->target.Get(), world.Find("Ground"));
+  EXPECT_FALSE(s->IsEnabled());
+  EXPECT_NEAR(boss->GetTransform().EulerAngles().y, 90.0f, 1e-3);
+
+  SceneObject* walker = world.Find("Walker A");
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(walker->tag, "Enemy");
+  EXPECT_EQ(walker->Layer(), 3);
+  auto* ws = walker->GetComponent<Sample>();
+  EXPECT_EQ(ws->speed, 7);
+  EXPECT_EQ(ws->peer.Get(), ws);  // the prefab's own reference points into this instance
+  EXPECT_EQ(s->peer.Get(), ws);   // a scene reference to an object picks its component
+  SceneObject* eye = world.FindByPath("Walker A/Eye");
+  ASSERT_NE(eye, nullptr);
+  EXPECT_EQ(eye->GetComponent<Sample>()->label, "left eye");
+  ASSERT_EQ(s->points.size(), 2u);
+  EXPECT_EQ(s->points[1].Get(), &eye->GetTransform());
+  EXPECT_EQ(Distance(eye->GetTransform().Position(), {3, 1.5f, 0}), 0.0f);
+  EXPECT_EQ(Sample::awakeCount, 3);
+  EXPECT_EQ(world.SceneName(), "first");
+  EXPECT_EQ(world.SceneBuildIndex(), 0);
+}
+
+struct BadScene {
+  const char* text;
+  const char* expected;  // the part of the message after the file name
+};
+
+class SceneErrorTest : public SceneTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(SceneErrorTest, FailsWithOneMessageAndKeepsTheRunningWorld) {
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("second", &error)) << error;
+  ASSERT_FALSE(Load(GetParam().text, &error));
+  EXPECT_NE(error.find("first.json"), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+  EXPECT_NE(world.Find("Only"), nullptr);
+  EXPECT_EQ(world.Objects().size(), 1u);
+  EXPECT_EQ(world.SceneName(), "second");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SceneErrorTest,
+    ::testing::Values(
+        BadScene{R"({"objects": [{"name": "A",)", "broken JSON"},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                 "/objects/0/components/0/type: unknown component type \"Nope\""},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "sped": 1}]}]})",
+                 "/objects/0/components/0/sped: Sample has no field \"sped\""},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 1.5}]}]})",
+                 "/objects/0/components/0/count: expected an integer"},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [1, 2]}]}]})",
+                 "/offset: expected a 3-vector"},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mood": "Sad"}]}]})",
+                 "expected one of Mood (Calm, Angry)"},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": {"ref": 99}}]}]})",
+                 "/target: no object or component with id 99"},
+        BadScene{R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})",
+                 "/objects/1/id: id 1 is used twice"},
+        BadScene{R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer: expected a layer from 0 to 31"},
+        BadScene{R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key of an object"},
+        BadScene{R"({"objects": [{"prefab": "missing"}]})", "missing.json: cannot be read"},
+        BadScene{R"({"objects": [{"prefab": "walker", "overrides": {"Sample.nope": 1}}]})",
+                 "/overrides/Sample.nope: Sample has no settable field \"nope\""},
+        BadScene{R"({"objects": [{"prefab": "walker", "overrides": {"Ear:Sample.label": "x"}}]})",
+                 "the prefab has no object \"Ear\""},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "points": [{"ref": 1, "path": "x"}]}]},
+                                 {"id": 1, "name": "B"}]})",
+                 "/points: /0: no object at path \"x\" below id 1"},
+        BadScene{R"({"things": []})", "/things: unknown key"}));
+
+TEST_F(SceneTest, UnknownSceneNameIsAnError) {
+  std::string error;
+  EXPECT_FALSE(world.LoadSceneNow("third", &error));
+  EXPECT_NE(error.find("no scene named \"third\""), std::string::npos) << error;
+}
+
+TEST_F(SceneTest, DeferredLoadsHappenAtTheEndOfTheFrameAndKeepPersistentObjects) {
+  std::string error;
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "A"}, {"name": "Keeper"}]})", &error)) << error;
+  world.DontDestroyOnLoad(*world.Find("Keeper"));
+  world.LoadScene(1);
+  EXPECT_NE(world.Find("A"), nullptr);
+  world.Step(0.02f);
+  EXPECT_EQ(world.Find("A"), nullptr);
+  EXPECT_NE(world.Find("Keeper"), nullptr);
+  EXPECT_NE(world.Find("Only"), nullptr);
+  EXPECT_EQ(world.SceneName(), "second");
+}
+
+TEST_F(SceneTest, PrefabTemplatesAreNeverWokenAndInstancesAre) {
+  Sample::awakeCount = 0;
+  const SceneObject* prefab = world.LoadPrefab("walker");
+  ASSERT_NE(prefab, nullptr);
+  EXPECT_EQ(Sample::awakeCount, 0);
+  SceneObject* a = world.Instantiate(*prefab);
+  EXPECT_EQ(Sample::awakeCount, 2);
+  EXPECT_EQ(a->GetComponent<Sample>()->peer.Get(), a->GetComponent<Sample>());
+  EXPECT_EQ(world.Find("Walker"), a);
+}
+
+}  // namespace
+}  // namespace sg::test
