@@ -24,7 +24,7 @@ using ExternalMoveDelegate = Channel<Vector3, float, float>;  // (targetPoint, t
 // Each frame (while active and game time runs): the agent's target list is refreshed when it is
 // due, the agent turns toward its target when its state asks, its global triggers are evaluated
 // (every one, in order), then the current state's HandleReason and, when that allows, HandleAction.
-class AIBehaviors : public SavableComponent, public ObjectFinderOwner {
+class AIBehaviors : public ObjectFinderOwner<SavableComponent> {
  public:
   bool isDefending = false;
   float damageMultiplier = 1;

@@ -26,7 +26,7 @@ class BaseTrigger;
 //           deltaTime measured, then Action;
 //   exit    StateEnded, when the agent changes to another state (or to this one again).
 // A state that changes the agent's state itself does so from Reason and returns false.
-class BaseState : public SavableComponent, public ObjectFinderOwner {
+class BaseState : public ObjectFinderOwner<SavableComponent> {
  public:
   bool isEnabled = true;
   std::string name;

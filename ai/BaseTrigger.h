@@ -19,7 +19,7 @@ class BaseState;
 // SG_COMPONENT(MyTrigger, BaseTrigger), describing only its own fields. HandleEvaluate wraps the
 // answer: a disabled trigger never fires, `invertResult` flips the answer (unless
 // CanInvertResult says no), and a trigger with sub-triggers fires only when one of them fires too.
-class BaseTrigger : public SavableComponent, public ObjectFinderOwner {
+class BaseTrigger : public ObjectFinderOwner<SavableComponent> {
  public:
   Ref<BaseState> transitionState;  // may be empty: the current state then ends and stays
   Ref<BaseTrigger> parentTrigger;  // set for sub-triggers when they are created

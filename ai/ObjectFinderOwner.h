@@ -10,9 +10,13 @@ namespace sg {
 
 // The target list that the agent, its states and its triggers each start with. A state or
 // trigger whose finder has no custom tags takes its parent's when it is initialised and shares
-// it from then on; one with custom tags keeps its own.
-class ObjectFinderOwner {
+// it from then on; one with custom tags keeps its own. It sits in the line of base classes
+// (ObjectFinderOwner<SavableComponent>) so that reflection reaches its accessors directly.
+template <class Base>
+class ObjectFinderOwner : public Base {
  public:
+  using FinderOwner = ObjectFinderOwner<Base>;
+
   std::shared_ptr<TaggedObjectFinder> objectFinder = CreateObjectFinder();
   bool ownsObjectFinder = false;
 
@@ -43,7 +47,7 @@ class ObjectFinderOwner {
 // Registers the finder's settings on component class C.
 template <class C>
 void DescribeObjectFinder(TypeBuilder<C>& t) {
-  using O = ObjectFinderOwner;
+  using O = typename C::FinderOwner;
   t.Property("objectFinder.useCustomTags", static_cast<bool (C::*)() const>(&O::FinderUsesCustomTags),
              static_cast<void (C::*)(bool)>(&O::SetFinderUsesCustomTags));
   t.Property("objectFinder.tags", static_cast<std::vector<std::string> (C::*)() const>(&O::FinderTags),
