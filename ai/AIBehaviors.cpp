@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 
 namespace sg {
 
@@ -11,6 +13,7 @@ namespace sg {
 
 void AIBehaviors::Awake() {
   thisTFM = &GetTransform();
+  physics = &GetWorld().System<PhysicsWorld>();
   AIAnimationStates* records = GetComponent<AIAnimationStates>();
   if (!records) records = Owner().AddComponent<AIAnimationStates>();
   animationStates = records;
@@ -242,7 +245,12 @@ Vector3 AIBehaviors::GetSightDirection(Transform* sightTransformOverride) const 
   return thisTFM->Forward();
 }
 
-Transform* AIBehaviors::LineCast(const Vector3&, const Vector3&) const { return nullptr; }
+Transform* AIBehaviors::LineCast(const Vector3& from, const Vector3& to) const {
+  RaycastHit hit;
+  if (!physics->Linecast(from, to, raycastLayers, &hit)) return nullptr;
+  // What was hit is the body that moves the collider, or the collider's own object.
+  return hit.rigidBody ? &hit.rigidBody->GetTransform() : &hit.object->GetTransform();
+}
 
 // --- Reflection ------------------------------------------------------------------------------
 

@@ -14,6 +14,8 @@
 
 namespace sg {
 
+class PhysicsWorld;
+
 using StateChangedDelegate = Channel<BaseState*, BaseState*>;  // (newState, previousState)
 using AnimationCallbackDelegate = Channel<AIAnimationState*>;
 using ExternalMoveDelegate = Channel<Vector3, float, float>;  // (targetPoint, targetSpeed, rotationSpeed)
@@ -116,6 +118,7 @@ class AIBehaviors : public ObjectFinderOwner<SavableComponent> {
   Transform* LineCast(const Vector3& from, const Vector3& to) const;
 
   bool isActive = false;
+  PhysicsWorld* physics = nullptr;
 };
 
 template <class T>

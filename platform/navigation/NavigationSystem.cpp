@@ -12,6 +12,10 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/OffMeshLink.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace sg {
 
@@ -76,6 +80,28 @@ const dtOffMeshConnection* LinkEndingAt(const dtNavMesh& mesh, const Vector3& en
   return best;
 }
 
+// The colliders that make the walkable world: enabled, solid, not moved by a rigid body, on a walkable layer.
+void AddColliders(World& world, LayerMask layers, NavMeshSources& sources) {
+  for (Collider* c : world.FindObjectsOfType<Collider>()) {
+    if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedRigidBody() || !layers.Contains(c->Owner().Layer()))
+      continue;
+    Matrix4 toWorld = c->GetTransform().LocalToWorldMatrix();
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      sources.AddBox(box->Center(), box->Size(), toWorld);
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+      sources.AddCapsule(sphere->Center(), sphere->Radius(), 2 * sphere->Radius(), toWorld);
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+      // Capsules are baked along local y; turn x and z ones onto it.
+      Matrix4 axis = glm::translate(toWorld, capsule->Center());
+      if (capsule->Direction() == CapsuleDirection::X) axis = glm::rotate(axis, -Pi / 2, Vector3(0, 0, 1));
+      if (capsule->Direction() == CapsuleDirection::Z) axis = glm::rotate(axis, Pi / 2, Vector3(1, 0, 0));
+      sources.AddCapsule(Vec3::zero, capsule->Radius(), capsule->Height(), axis);
+    } else if (auto* mesh = dynamic_cast<MeshCollider*>(c); mesh && mesh->GetMesh()) {
+      sources.AddTriangles(mesh->GetMesh()->vertices, mesh->GetMesh()->triangles, toWorld);
+    }
+  }
+}
+
 void CheckAgentValues(World& world, const NavAgent& a) {
   if (a.radius < minimumRadius || a.height < minimumRadius || a.speed < 0 || a.acceleration < 0)
     world.log.Warning("NavAgent on \"{}\": radius {} and height {} must be above {}, speed {} and acceleration {} "
@@ -108,6 +134,7 @@ bool NavigationSystem::Bake(std::string* error) {
     return false;
   }
   NavMeshSources sources;
+  AddColliders(world, settings->walkableLayers, sources);
   for (const OffMeshLink* l : world.FindObjectsOfType<OffMeshLink>()) {
     if (!l->startTransform || !l->endTransform) {
       world.log.Warning("OffMeshLink on \"{}\" lacks its start or end transform; it is left out", l->Name());
