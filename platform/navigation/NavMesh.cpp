@@ -198,7 +198,7 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, const NavM
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = 6.0f * cfg.cs;
+  cfg.detailSampleDist = 12.0f * cfg.cs;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
   cfg.bmax[1] += settings.agentHeight;  // room above the highest floor
@@ -227,8 +227,7 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, const NavM
     return fail("building the compact heightfield failed");
   MarkSolids(sources.solids, *rc.compact);
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *rc.compact)) return fail("eroding by the agent radius failed");
-  if (!rcBuildDistanceField(&ctx, *rc.compact)) return fail("building the distance field failed");
-  if (!rcBuildRegions(&ctx, *rc.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+  if (!rcBuildRegionsMonotone(&ctx, *rc.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
     return fail("building the regions failed");
   rc.contours = rcAllocContourSet();
   if (!rcBuildContours(&ctx, *rc.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *rc.contours))

@@ -13,7 +13,7 @@ class NavMeshSettings : public Behaviour {
   float agentHeight = 2.0f;
   float maxSlope = 45.0f;
   float stepHeight = 0.4f;
-  float cellSize = 0.2f;
+  float cellSize = 0.25f;
   LayerMask walkableLayers;
 
   // The navigation system must exist before the scene's load is announced.

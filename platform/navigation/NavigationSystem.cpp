@@ -35,7 +35,7 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
   p.height = std::max(a.height, minimumRadius);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
+  p.collisionQueryRange = p.radius * 8.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -281,6 +281,12 @@ void NavigationSystem::Animate(float deltaTime) {
     float remaining = 0;
     if (a->moving && RemainingToGoal(*crowd->getAgent(a->crowdIndex), &remaining))
       params.maxSpeed = std::min(params.maxSpeed, BrakingSpeed(*a, remaining));
+    // Standing agents only keep apart from those that touch them: no velocity search, no path
+    // upkeep, and a short neighbour search.
+    if (!a->moving) {
+      params.updateFlags = DT_CROWD_SEPARATION;
+      params.collisionQueryRange = params.radius * 3.0f;
+    }
     crowd->updateAgentParameters(a->crowdIndex, &params);
   }
   crowd->update(deltaTime, nullptr);
