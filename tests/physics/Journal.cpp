@@ -1,0 +1,5 @@
+#include "PhysicsFixture.h"
+
+namespace sg::test {
+SG_COMPONENT(ContactJournal, Behaviour) {}
+}  // namespace sg::test
