@@ -58,7 +58,7 @@ Quaternion Euler(float x, float y, float z) {
 static float Wrap360(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0.0f) r += 360.0f;
-  return r >= 360.0f ? 0.0f : r;
+  return r >= 360.0f || r == 0.0f ? 0.0f : r;  // no -0
 }
 
 Vector3 EulerAngles(const Quaternion& qIn) {
