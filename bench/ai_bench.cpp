@@ -5,9 +5,11 @@
 //                     counter is frame time / N
 //   Tick/N            the same agents without navigation agents: the agent tick alone
 //   BakeSandbox       the navigation mesh of a sandbox level (100 x 100 m, blocks, ramps, links)
+//   BakeSandboxScene  the navigation mesh of content/scenes/sandbox.json
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -168,6 +170,24 @@ void BakeSandbox(benchmark::State& state) {
   state.counters["polygons"] = navigation.Mesh() ? navigation.Mesh()->PolygonCount() : 0;
 }
 BENCHMARK(BakeSandbox)->Unit(benchmark::kMillisecond);
+
+// The game's sandbox scene (content/scenes/sandbox.json) with default navigation settings.
+void BakeSandboxScene(benchmark::State& state) {
+  WorldOptions options;
+  options.contentRoot = std::filesystem::path(SG_SOURCE_DIR) / "content";
+  World world(options);
+  std::string error;
+  if (!world.LoadSceneNow("sandbox", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  world.CreateObject("Navigation").AddComponent<NavMeshSettings>();
+  NavigationSystem& navigation = world.System<NavigationSystem>();
+  for (auto _ : state)
+    if (!navigation.Bake(&error)) state.SkipWithError(error.c_str());
+  state.counters["polygons"] = navigation.Mesh() ? navigation.Mesh()->PolygonCount() : 0;
+}
+BENCHMARK(BakeSandboxScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sg

@@ -6,6 +6,7 @@
 #include <Recast.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int maxPathPolygons = 512;
 constexpr int queryNodes = 4096;
+// Heights resolve steps and ledges; columns cost the time, so wide cells keep fine heights.
+constexpr float maxCellHeight = 0.1f;
 constexpr long long maxGridCells = 4096LL * 4096LL;  // beyond this the heightfield alone needs gigabytes
 
 const float* Floats(const Vector3& v) { return &v.x; }
@@ -188,7 +191,7 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, const NavM
 
   rcConfig cfg{};
   cfg.cs = settings.cellSize;
-  cfg.ch = settings.cellSize * 0.5f;
+  cfg.ch = std::min(settings.cellSize * 0.5f, maxCellHeight);
   cfg.walkableSlopeAngle = settings.maxSlope;
   cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(settings.stepHeight / cfg.ch));
@@ -218,8 +221,9 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, const NavM
   if (!rcRasterizeTriangles(&ctx, verts, vertCount, sources.triangles.data(), areas.data(), triCount, *rc.solid,
                             cfg.walkableClimb))
     return fail("rasterising the triangles failed");
+  // No ledge filter: eroding by the agent radius already keeps agents off ledges, and with wide
+  // cells the filter would also cut slopes well within the maximum.
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *rc.solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *rc.solid);
 
   rc.compact = rcAllocCompactHeightfield();

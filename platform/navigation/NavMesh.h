@@ -75,7 +75,7 @@ struct NavMeshBuildSettings {
   float agentHeight = 2.0f;
   float maxSlope = 45.0f;   // degrees
   float stepHeight = 0.4f;  // highest ledge an agent steps onto
-  float cellSize = 0.25f;   // voxel width; cell height is half of it
+  float cellSize = 0.5f;  // voxel width; the bake time grows with the square of its inverse
 };
 
 class NavMesh {

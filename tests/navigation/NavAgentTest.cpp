@@ -14,12 +14,13 @@ NavMeshSources FloorWithBlock() {
   return s;
 }
 
-// Two floors with a 3 m gap between x = -2 and x = 1, joined by a link.
+// Two floors with a 3 m gap between x = -2 and x = 1, joined by a link from a metre before the
+// gap to a metre after it.
 NavMeshSources Islands(bool biDirectional) {
   NavMeshSources s;
   AddFloor(s, -7, 0, 10, 10);
   AddFloor(s, 6, 0, 10, 10);
-  s.links.push_back({{-2.6f, 0, 0}, {1.6f, 0, 0}, biDirectional, 0});
+  s.links.push_back({{-3, 0, 0}, {2, 0, 0}, biDirectional, 0});
   return s;
 }
 
@@ -159,8 +160,8 @@ TEST_F(OffMeshLinkTest, AnAgentStopsOnALinkUntilItIsLetGo) {
   NavAgent& agent = WalkOntoLink();
   OffMeshLinkData link = agent.CurrentOffMeshLinkData();
   ASSERT_TRUE(link.valid);
-  EXPECT_NEAR(link.startPos.x, -2.6f, 1e-3);
-  EXPECT_NEAR(link.endPos.x, 1.6f, 1e-3);
+  EXPECT_NEAR(link.startPos.x, -3, 1e-3);
+  EXPECT_NEAR(link.endPos.x, 2, 1e-3);
   Vector3 waiting = agent.GetTransform().Position();
   EXPECT_LT(Horizontal(waiting, link.startPos), 1.2f) << "it reached the link's start";
   Frames(30);
@@ -171,7 +172,7 @@ TEST_F(OffMeshLinkTest, AnAgentStopsOnALinkUntilItIsLetGo) {
   agent.CompleteOffMeshLink();
   EXPECT_FALSE(agent.IsOnOffMeshLink());
   EXPECT_FALSE(agent.CurrentOffMeshLinkData().valid);
-  EXPECT_LT(Horizontal(agent.GetTransform().Position(), link.endPos), 0.25f) << "on the mesh nearest the link's end";
+  EXPECT_LT(Horizontal(agent.GetTransform().Position(), link.endPos), 0.01f);
   Frames(150);
   EXPECT_LT(Horizontal(agent.GetTransform().Position(), {8, 0, 0}), 0.1f);
 }
@@ -195,8 +196,8 @@ TEST_F(OffMeshLinkTest, ALinkWalkedFromItsEndStartsThere) {
   agent.SetDestination({-8, 0, 0});
   for (int i = 0; i < 200 && !agent.IsOnOffMeshLink(); ++i) Frames(1);
   ASSERT_TRUE(agent.IsOnOffMeshLink());
-  EXPECT_NEAR(agent.CurrentOffMeshLinkData().startPos.x, 1.6f, 1e-3);
-  EXPECT_NEAR(agent.CurrentOffMeshLinkData().endPos.x, -2.6f, 1e-3);
+  EXPECT_NEAR(agent.CurrentOffMeshLinkData().startPos.x, 2, 1e-3);
+  EXPECT_NEAR(agent.CurrentOffMeshLinkData().endPos.x, -3, 1e-3);
 }
 
 TEST_F(OffMeshLinkTest, WarpLetsTheAgentGoAnywhere) {
