@@ -1,0 +1,50 @@
+// Writes the hero's clip files from the poses in HeroClips.cpp, so the checked-in clips can be
+// made again exactly.
+//
+//   clipgen DIR           writes DIR/NAME.json for every clip (DIR: content/clips/hero)
+//   clipgen --check DIR   exits 1 when DIR differs from what would be written
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "HeroClips.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  bool check = argc == 3 && std::string(argv[1]) == "--check";
+  if (argc != 2 && !check) {
+    std::cerr << "usage: clipgen [--check] DIR\n";
+    return 2;
+  }
+  fs::path dir = argv[argc - 1];
+  std::set<std::string> written;
+  int differences = 0;
+  for (const clipgen::ClipDescription& clip : clipgen::HeroClips()) {
+    fs::path file = dir / (clip.name + ".json");
+    std::string text = clipgen::ClipFileText(clip);
+    written.insert(file.filename().string());
+    if (check) {
+      std::ifstream in(file);
+      std::stringstream old;
+      old << in.rdbuf();
+      if (!in || old.str() != text) {
+        std::cerr << file.string() << ": differs from the generator's output\n";
+        ++differences;
+      }
+      continue;
+    }
+    fs::create_directories(dir);
+    std::ofstream(file) << text;
+  }
+  if (check && fs::is_directory(dir))
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".json" && !written.count(entry.path().filename().string())) {
+        std::cerr << entry.path().string() << ": not made by the generator\n";
+        ++differences;
+      }
+  if (!check) std::cout << written.size() << " clips written to " << dir.string() << "\n";
+  return differences ? 1 : 0;
+}
