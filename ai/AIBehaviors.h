@@ -8,7 +8,7 @@
 #include "ai/BaseTrigger.h"
 #include "ai/ObjectFinderOwner.h"
 #include "ai/SavableComponent.h"
-#include "hero/Channel.h"
+#include "platform/core/Channel.h"
 #include "platform/core/Register.h"
 #include "platform/navigation/NavAgent.h"
 
