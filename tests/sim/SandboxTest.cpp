@@ -48,7 +48,9 @@ TEST(Sandbox, WalkScenarioRuns120FramesOnTheCommandLineScriptsPlayUses) {
     nlohmann::json j = nlohmann::json::parse(line);
     EXPECT_GT(j["frame"].get<int>(), lastFrame);
     lastFrame = j["frame"].get<int>();
-    EXPECT_TRUE(j["Hero:HeroMotor.grounded"].get<bool>()) << line;
+    if (lastFrame > 0) {  // frame 0 runs no physics step
+      EXPECT_TRUE(j["Hero:HeroMotor.grounded"].get<bool>()) << line;
+    }
     lastZ = j["Hero:Transform.position"][2].get<float>();
   }
   EXPECT_GT(count, 0);
