@@ -32,7 +32,7 @@ void Say(const std::string& line) { std::fprintf(stderr, "stargrip: %s\n", line.
 App::App(AppOptions o) : options(std::move(o)) {}
 
 App::~App() {
-  // The world's components may hold sound and drawing resources' users: it goes first.
+  // Components may still reach the sound output while they are torn down: the world goes first.
   world.reset();
   sound.reset();
   input.reset();
@@ -56,23 +56,23 @@ int App::Run() {
   }
   if (options.frames > 0 && framesRun > 0) {
     double mean = totalSeconds / framesRun;
-    Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps)", framesRun,
-                    world->input.ScreenWidth(), world->input.ScreenHeight(), mean * 1000, 1 / mean));
+    Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps)", framesRun, world->input.ScreenWidth(),
+                    world->input.ScreenHeight(), mean * 1000, 1 / mean));
   }
   return 0;
 }
 
 int App::Start() {
-  std::filesystem::path content = options.contentDir.empty() ? std::filesystem::path(SG_SOURCE_DIR) / "content"
-                                                              : options.contentDir;
+  std::filesystem::path content =
+      options.contentDir.empty() ? std::filesystem::path(SG_SOURCE_DIR) / "content" : options.contentDir;
   WorldOptions wo;
   wo.contentRoot = content;
   wo.storePath = options.dataDir.empty() ? DefaultStorePath() : StorePathIn(options.dataDir);
   dataFolder = wo.storePath.parent_path();
   // Automated runs repeat themselves; a player's runs differ.
-  wo.seed = options.seed ? *options.seed
-                         : options.frames > 0 ? 1
-                                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  wo.seed = options.seed         ? *options.seed
+            : options.frames > 0 ? 1
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
 

@@ -16,8 +16,8 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   std::filesystem::path contentDir;
-  std::filesystem::path dataDir;     // empty: the player's default data folder
-  std::vector<std::string> calls;    // "Object:Type.Method", called once before the first frame
+  std::filesystem::path dataDir;   // empty: the player's default data folder
+  std::vector<std::string> calls;  // "Object:Type.Method", called once before the first frame
   bool help = false;
 };
 

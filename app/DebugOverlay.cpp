@@ -16,8 +16,8 @@ struct Watched {
   const char* type;
   const char* field;
 };
-constexpr Watched watched[] = {{"HeroAnim", "zivoty"}, {"HeroAnim", "counter"}, {"HeroMotor", "curSpeed"},
-                               {"HeroMotor", "grounded"}, {"guiskript", "axisH"}, {"guiskript", "axisV"}};
+constexpr Watched watched[] = {{"HeroAnim", "zivoty"},    {"HeroAnim", "counter"}, {"HeroMotor", "curSpeed"},
+                               {"HeroMotor", "grounded"}, {"guiskript", "axisH"},  {"guiskript", "axisV"}};
 
 const SceneObject* FindHero(const World& world) {
   if (const SceneObject* hero = world.Find("Hero")) return hero;

@@ -13,7 +13,7 @@ namespace sg::app {
 class FrameStats {
  public:
   void Add(float seconds);
-  float Mean() const;   // over the kept frames
+  float Mean() const;  // over the kept frames
   float Worst() const;
 
  private:

@@ -22,9 +22,7 @@ ImU32 ToImColor(const Color& c, float alphaScale = 1) {
 struct Screen {
   float height;
   float pixelsPerPoint;
-  ImVec2 TopLeft(const Rect& r) const {
-    return {r.x / pixelsPerPoint, (height - r.y - r.height) / pixelsPerPoint};
-  }
+  ImVec2 TopLeft(const Rect& r) const { return {r.x / pixelsPerPoint, (height - r.y - r.height) / pixelsPerPoint}; }
   ImVec2 BottomRight(const Rect& r) const {
     return {(r.x + r.width) / pixelsPerPoint, (height - r.y) / pixelsPerPoint};
   }

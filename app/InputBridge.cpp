@@ -40,8 +40,10 @@ Vector2 InputBridge::Pixels(int windowX, int windowY) const {
 
 void InputBridge::Press(const std::string& key, bool down) {
   if (key.empty()) return;
-  if (down) world.input.PressKey(key);
-  else world.input.ReleaseKey(key);
+  if (down)
+    world.input.PressKey(key);
+  else
+    world.input.ReleaseKey(key);
   if (key == pullKey) Hud(down ? "pull" : "pull2");
 }
 
@@ -127,8 +129,10 @@ void InputBridge::Handle(const SDL_Event& event) {
         if (b.button == event.cbutton.button) {
           bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
           if (b.key) {
-            if (down) world.input.PressKey(b.key);
-            else world.input.ReleaseKey(b.key);
+            if (down)
+              world.input.PressKey(b.key);
+            else
+              world.input.ReleaseKey(b.key);
           }
           if (b.hudPress) Hud(down ? b.hudPress : b.hudRelease);
         }

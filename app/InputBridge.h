@@ -27,7 +27,7 @@ class InputBridge {
   void BeginFrame();
 
   static constexpr float stickDeadZone = 0.18f;
-  static constexpr float stickLookScale = 0.6f;  // a full right stick reads as this much "Mouse X"
+  static constexpr float stickLookScale = 0.6f;               // a full right stick reads as this much "Mouse X"
   static constexpr float padPress = 0.5f, padRelease = 0.3f;  // right stick as HUD pad 2, with hysteresis
 
  private:

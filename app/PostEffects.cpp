@@ -122,7 +122,8 @@ void PostEffects::End(const Camera& camera) {
   composite.Set("uBlurred", 1);
   composite.Set("uGlow", 2);
   composite.Set("uBlurOn", b ? 1 : 0);
-  composite.Set("uGlowAmount", g ? Vector3(g->glowTint.r, g->glowTint.g, g->glowTint.b) * g->glowIntensity : Vec3::zero);
+  composite.Set("uGlowAmount",
+                g ? Vector3(g->glowTint.r, g->glowTint.g, g->glowTint.b) * g->glowIntensity : Vec3::zero);
   GLuint inputs[3] = {scene.texture, b ? blurred.Result() : scene.texture, g ? glow.Result() : scene.texture};
   for (int i = 0; i < 3; ++i) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));

@@ -65,7 +65,8 @@ std::string FieldText(const Component& component, const std::string& field) {
   if (v.Is<int>()) return fmt::format("{}", v.As<int>());
   if (v.Is<float>()) return fmt::format("{:.2f}", v.As<float>());
   if (v.Is<std::string>()) return v.As<std::string>();
-  if (v.Is<Vector3>()) return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.As<Vector3>().x, v.As<Vector3>().y, v.As<Vector3>().z);
+  if (v.Is<Vector3>())
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.As<Vector3>().x, v.As<Vector3>().y, v.As<Vector3>().z);
   return "?";
 }
 

@@ -121,8 +121,8 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
     if (!mesh || mesh->triangles.empty()) continue;
     GLuint texture = 0;
     if (!r->material.texture.empty()) texture = Texture(world, r->material.texture);
-    Item item{&meshes.Get(*mesh), r->GetTransform().LocalToWorldMatrix(), r->material.color, texture,
-              r->WorldBounds(), 0};
+    Item item{
+        &meshes.Get(*mesh), r->GetTransform().LocalToWorldMatrix(), r->material.color, texture, r->WorldBounds(), 0};
     item.viewDepth = Dot(item.box.center - eye, forward);
     bool solid = item.color.a >= 0.999f;
     if (solid && lights.hasSun && lit.Intersects(item.box)) casters.push_back(item);
@@ -187,8 +187,8 @@ void SceneDrawer::DrawShadows(const std::vector<Item>& casters) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top,
-                          const Color& bottom, const Lighting& lights) {
+void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
+                          const Lighting& lights) {
   glDepthMask(GL_FALSE);
   sky.Use();
   sky.Set("uInverseViewProjection", glm::inverse(viewProjection));

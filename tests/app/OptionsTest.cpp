@@ -17,10 +17,10 @@ bool Parse(std::vector<const char*> args, AppOptions& out, std::string* error) {
 TEST(Options, ReadsEveryFlag) {
   AppOptions o;
   std::string error;
-  ASSERT_TRUE(Parse({"--scene", "sandbox", "--frames", "120", "--screenshot", "out/shot.png", "--seed", "7", "--size",
-                     "640x360", "--content", ".", "--data-dir", "/tmp/sg", "--call", "HUD:guiskript.forward", "--call",
-                     "HUD:guiskript.pull"},
-                    o, &error))
+  ASSERT_TRUE(Parse(
+      {"--scene", "sandbox", "--frames", "120", "--screenshot", "out/shot.png", "--seed", "7", "--size", "640x360",
+       "--content", ".", "--data-dir", "/tmp/sg", "--call", "HUD:guiskript.forward", "--call", "HUD:guiskript.pull"},
+      o, &error))
       << error;
   EXPECT_EQ("sandbox", o.scene);
   EXPECT_EQ(120, o.frames);
@@ -59,21 +59,20 @@ TEST_P(BadOptions, SayWhatIsWrong) {
   EXPECT_EQ(std::string::npos, error.find('\n')) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadOptions,
-    testing::Values(BadCase{{"--frames", "0"}, "bad value '0' for --frames"},
-                    BadCase{{"--frames", "12x"}, "bad value '12x' for --frames"},
-                    BadCase{{"--frames", "-3"}, "bad value '-3' for --frames"},
-                    BadCase{{"--seed", "-1"}, "bad value '-1' for --seed"},
-                    BadCase{{"--size", "1280"}, "bad value '1280' for --size"},
-                    BadCase{{"--size", "10x10"}, "bad value '10x10' for --size"},
-                    BadCase{{"--size", "1280x720x3"}, "bad value '1280x720x3' for --size"},
-                    BadCase{{"--content", "/no/such/folder"}, "expected an existing folder"},
-                    BadCase{{"--call", "guiskript.forward"}, "expected OBJECT:TYPE.METHOD"},
-                    BadCase{{"--call", "HUD:guiskript."}, "expected OBJECT:TYPE.METHOD"},
-                    BadCase{{"--scene"}, "--scene needs a value"},
-                    BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
-                    BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
+                         testing::Values(BadCase{{"--frames", "0"}, "bad value '0' for --frames"},
+                                         BadCase{{"--frames", "12x"}, "bad value '12x' for --frames"},
+                                         BadCase{{"--frames", "-3"}, "bad value '-3' for --frames"},
+                                         BadCase{{"--seed", "-1"}, "bad value '-1' for --seed"},
+                                         BadCase{{"--size", "1280"}, "bad value '1280' for --size"},
+                                         BadCase{{"--size", "10x10"}, "bad value '10x10' for --size"},
+                                         BadCase{{"--size", "1280x720x3"}, "bad value '1280x720x3' for --size"},
+                                         BadCase{{"--content", "/no/such/folder"}, "expected an existing folder"},
+                                         BadCase{{"--call", "guiskript.forward"}, "expected OBJECT:TYPE.METHOD"},
+                                         BadCase{{"--call", "HUD:guiskript."}, "expected OBJECT:TYPE.METHOD"},
+                                         BadCase{{"--scene"}, "--scene needs a value"},
+                                         BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
+                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}));
 
 TEST(KeyMap, EveryEngineKeyCanBeTyped) {
   for (const std::string& name : Input::KeyNames()) {

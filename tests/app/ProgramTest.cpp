@@ -14,7 +14,8 @@ struct Outcome {
   std::string output;  // stdout and stderr together
 };
 
-// `environment` takes env's options and assignments. Leaks inside the system's graphics libraries are not ours to report.
+// `environment` takes env's options and assignments. Leaks inside the system's graphics libraries are not ours to
+// report.
 Outcome RunProgram(const std::string& environment, const std::string& arguments) {
   std::string command = "env " + environment + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
                         STARGRIP_PROGRAM + " " + arguments + " 2>&1";
@@ -71,7 +72,8 @@ TEST_F(Program, UnknownSceneNamesTheBuildsScenes) {
 TEST_F(Program, HelpListsTheFlags) {
   Outcome o = RunProgram("", "--help");
   EXPECT_EQ(0, o.exitCode);
-  for (const char* flag : {"--scene", "--frames", "--screenshot", "--seed", "--size", "--content", "--data-dir", "--call"})
+  for (const char* flag :
+       {"--scene", "--frames", "--screenshot", "--seed", "--size", "--content", "--data-dir", "--call"})
     EXPECT_NE(std::string::npos, o.output.find(flag)) << flag;
 }
 

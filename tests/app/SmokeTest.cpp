@@ -83,10 +83,11 @@ Expected ReadContent() {
 // Runs the program for 120 frames and returns its last picture; `extra` adds flags.
 Picture Shoot(const std::filesystem::path& folder, const std::string& name, const std::string& extra) {
   std::filesystem::path shot = folder / (name + ".png");
-  std::string command = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
-                        std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " +
-                        (folder / "data").string() + " --scene sandbox --frames 120 --size 1280x720 --screenshot " +
-                        shot.string() + " " + extra + " > " + (folder / (name + ".log")).string() + " 2>&1";
+  std::string command =
+      "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+      std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " + (folder / "data").string() +
+      " --scene sandbox --frames 120 --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
+      (folder / (name + ".log")).string() + " 2>&1";
   Picture p;
   EXPECT_EQ(0, std::system(command.c_str())) << command;
   EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
@@ -144,7 +145,8 @@ float ChangedShare(const Picture& a, const Picture& b) {
 
 TEST(Sandbox, TheForwardPadWalksTheHeroThroughTheLevel) {
   Expected expected = ReadContent();
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("stargrip-smoke-" + std::to_string(getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("stargrip-smoke-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   Picture walking = Shoot(folder, "walk", "--call HUD:guiskript.forward");
   Picture standing = Shoot(folder, "stand", "");
