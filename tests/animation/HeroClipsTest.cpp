@@ -8,7 +8,6 @@
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/World.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace sg::test {
 namespace {
@@ -212,9 +211,8 @@ TEST_F(HeroClipsTest, TheSkeletonHasTheAgreedBones) {
       {"root/thigh_R/shin_R", {0, -0.45f, 0}},
       {"root/thigh_R/shin_R/foot_R", {0, -0.45f, 0}},
   };
-  // Bones are the transforms that carry no body shape (the mannequin's shapes hang below them).
   int count = 0;
-  hero.GetTransform().ForEachDepthFirst([&](Transform& t) { count += !t.Owner().GetComponent<MeshRenderer>(); });
+  hero.GetTransform().ForEachDepthFirst([&](Transform&) { ++count; });
   EXPECT_EQ(count, 1 + 17);
   for (const BoneAt& b : bones) {
     Transform* t = hero.GetTransform().Find(b.path);
