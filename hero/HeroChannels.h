@@ -2,7 +2,7 @@
 // The hero's event channels: how its components tell each other what happened.
 #include <string>
 
-#include "hero/Channel.h"
+#include "platform/core/Channel.h"
 
 namespace sg {
 

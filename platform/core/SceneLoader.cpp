@@ -1,6 +1,5 @@
 #include "platform/core/SceneLoader.h"
 
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -162,35 +161,28 @@ bool ValueFromJson(World& world, const json& j, const ValueShape& shape, const R
   return fail("unsupported field");
 }
 
-namespace {
-// A float as the shortest decimal that reads back as the same float ("0.42", not 0.41999998688697815).
-double Shortest(float f) { return std::isfinite(f) ? std::stod(fmt::format("{}", f)) : static_cast<double>(f); }
-}  // namespace
-
 json ValueToJson(const Value& value, const ValueShape& shape) {
   return std::visit(
       [&](const auto& x) -> json {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, std::monostate>)
           return nullptr;
-        else if constexpr (std::is_same_v<T, float>)
-          return Shortest(x);
-        else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>)
+        else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_same_v<T, std::string>)
           return x;
         else if constexpr (std::is_same_v<T, int>) {
           if (const EnumInfo* e = shape.Enum())
             if (const char* name = e->NameOf(x)) return name;
           return x;
         } else if constexpr (std::is_same_v<T, Vector2>)
-          return json::array({Shortest(x.x), Shortest(x.y)});
+          return json::array({x.x, x.y});
         else if constexpr (std::is_same_v<T, Vector3>)
-          return json::array({Shortest(x.x), Shortest(x.y), Shortest(x.z)});
+          return json::array({x.x, x.y, x.z});
         else if constexpr (std::is_same_v<T, Quaternion>)
-          return json::array({Shortest(x.x), Shortest(x.y), Shortest(x.z), Shortest(x.w)});
+          return json::array({x.x, x.y, x.z, x.w});
         else if constexpr (std::is_same_v<T, Color>)
-          return json::array({Shortest(x.r), Shortest(x.g), Shortest(x.b), Shortest(x.a)});
+          return json::array({x.r, x.g, x.b, x.a});
         else if constexpr (std::is_same_v<T, Rect>)
-          return json::array({Shortest(x.x), Shortest(x.y), Shortest(x.width), Shortest(x.height)});
+          return json::array({x.x, x.y, x.width, x.height});
         else if constexpr (std::is_same_v<T, ObjectRefValue>) {
           Object* o = x.target.Get();
           if (auto* so = dynamic_cast<SceneObject*>(o)) return so->Path();

@@ -148,27 +148,17 @@ int Input::ButtonKeys(std::string_view name, int keys[2]) const {
   return 0;
 }
 
-bool Input::GetButton(std::string_view name) const {
+bool Input::AnyButtonKey(std::string_view name, const std::array<bool, keyCount>& state) const {
   int keys[2];
   int n = ButtonKeys(name, keys);
   for (int i = 0; i < n; ++i)
-    if (GetKey(keys[i])) return true;
+    if (keys[i] >= 0 && state[keys[i]]) return true;
   return false;
 }
-bool Input::GetButtonDown(std::string_view name) const {
-  int keys[2];
-  int n = ButtonKeys(name, keys);
-  for (int i = 0; i < n; ++i)
-    if (GetKeyDown(keys[i])) return true;
-  return false;
-}
-bool Input::GetButtonUp(std::string_view name) const {
-  int keys[2];
-  int n = ButtonKeys(name, keys);
-  for (int i = 0; i < n; ++i)
-    if (GetKeyUp(keys[i])) return true;
-  return false;
-}
+
+bool Input::GetButton(std::string_view name) const { return AnyButtonKey(name, held); }
+bool Input::GetButtonDown(std::string_view name) const { return AnyButtonKey(name, pressed); }
+bool Input::GetButtonUp(std::string_view name) const { return AnyButtonKey(name, released); }
 
 const Input::KeyAxis* Input::FindKeyAxis(std::string_view name) const {
   if (name == "Horizontal") return &horizontal;

@@ -79,6 +79,7 @@ class Input {
   float RawKeyAxis(const KeyAxis& axis) const;
   const KeyAxis* FindKeyAxis(std::string_view name) const;
   int ButtonKeys(std::string_view name, int keys[2]) const;
+  bool AnyButtonKey(std::string_view name, const std::array<bool, keyCount>& state) const;
 
   std::array<bool, keyCount> held{}, pressed{}, released{};
   struct KeyEvent {

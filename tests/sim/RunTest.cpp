@@ -148,13 +148,13 @@ TEST_F(SimTest, LogLinesFollowTheFrameThatWroteThem) {
             "\n"
             R"({"frame": 1, "log": "warning", "text": "spoke at 0"})"
             "\n"
-            R"({"frame": 1, "time": 0.01666666753590107, "Thing:Kinds.count": 0})"
+            R"({"frame": 1, "time": 0.016666668, "Thing:Kinds.count": 0})"
             "\n"
-            R"({"frame": 2, "time": 0.03333333507180214, "Thing:Kinds.count": 0})"
+            R"({"frame": 2, "time": 0.033333335, "Thing:Kinds.count": 0})"
             "\n"
             R"({"frame": 3, "log": "warning", "text": "scenario /events/2: Other:Transform.position is gone; skipped"})"
             "\n"
-            R"({"frame": 3, "time": 0.05000000260770321, "Thing:Kinds.count": 0})"
+            R"({"frame": 3, "time": 0.050000004, "Thing:Kinds.count": 0})"
             "\n");
 }
 

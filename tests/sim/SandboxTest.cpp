@@ -43,14 +43,19 @@ TEST(Sandbox, WalkScenarioRuns120FramesOnTheCommandLineScriptsPlayUses) {
   std::istringstream lines(out.str());
   int count = 0;
   int lastFrame = -1;
+  float lastZ = 0;
   for (std::string line; std::getline(lines, line); ++count) {
     nlohmann::json j = nlohmann::json::parse(line);
     EXPECT_GT(j["frame"].get<int>(), lastFrame);
     lastFrame = j["frame"].get<int>();
-    EXPECT_EQ(j["HeroStart:Transform.position"], (nlohmann::json{0.0, 0.0, 0.0}));
+    if (lastFrame > 0) {  // frame 0 runs no physics step
+      EXPECT_TRUE(j["Hero:HeroMotor.grounded"].get<bool>()) << line;
+    }
+    lastZ = j["Hero:Transform.position"][2].get<float>();
   }
   EXPECT_GT(count, 0);
   EXPECT_LE(lastFrame, 119);
+  EXPECT_GT(lastZ, 3.0f);  // one second of W walks the hero well ahead
 }
 
 }  // namespace

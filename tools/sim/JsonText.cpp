@@ -1,5 +1,9 @@
 #include "tools/sim/JsonText.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 namespace sg::sim {
 
 using nlohmann::ordered_json;
@@ -7,7 +11,18 @@ using nlohmann::ordered_json;
 namespace {
 
 // Text from the game may not be valid UTF-8; it is written with replacement characters, not refused.
-std::string Scalar(const ordered_json& j) { return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+// The game's numbers are 32-bit floats: each is written as the shortest decimal that reads back as the
+// same float ("0.42"), which the library's double printer does not always find.
+std::string Scalar(const ordered_json& j) {
+  if (j.is_number_float()) {
+    float f = static_cast<float>(j.get<double>());
+    if (!std::isfinite(f)) return "null";
+    std::string text = fmt::format("{}", f);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+  }
+  return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
 bool Flat(const ordered_json& j) {
   if (j.is_object()) return false;

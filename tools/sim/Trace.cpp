@@ -11,7 +11,8 @@ ordered_json FieldJson(const Component& component, const FieldInfo& field) {
 }
 
 ordered_json TraceLine(const World& world, const std::vector<TracedField>& trace, int frame, double time) {
-  ordered_json line = {{"frame", frame}, {"time", time}};
+  // Game time as the float the game sees.
+  ordered_json line = {{"frame", frame}, {"time", static_cast<float>(time)}};
   for (const TracedField& t : trace) {
     const Component* c = t.path.Find(world);
     line[t.path.text] = c ? FieldJson(*c, *t.field) : ordered_json(nullptr);

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "ai/ObjectFinderOwner.h"
+#include "ai/SavableComponent.h"
+
+namespace sg {
+
+class AIBehaviors;
+class BaseState;
+
+// A yes/no question about an agent or its surroundings; when it fires, the agent changes to
+// `transitionState`. Triggers sit on a state (tried in order, the first that fires wins) or on
+// the agent (all tried every tick).
+//
+// A concrete trigger derives from this class, answers Evaluate (and Init when it keeps state
+// between frames, run each time its owner is initialised), and registers itself with
+// SG_COMPONENT(MyTrigger, BaseTrigger), describing only its own fields. HandleEvaluate wraps the
+// answer: a disabled trigger never fires, `invertResult` flips the answer (unless
+// CanInvertResult says no), and a trigger with sub-triggers fires only when one of them fires too.
+class BaseTrigger : public ObjectFinderOwner<SavableComponent> {
+ public:
+  Ref<BaseState> transitionState;  // may be empty: the current state then ends and stays
+  Ref<BaseTrigger> parentTrigger;  // set for sub-triggers when they are created
+  std::vector<Ref<BaseTrigger>> subTriggers;
+  bool invertResult = false;
+
+  virtual void Init(AIBehaviors& fsm);
+  virtual bool Evaluate(AIBehaviors& fsm) = 0;
+  // The creation hook; a subclass that extends it calls this first.
+  void Awake() override;
+  virtual bool CanInvertResult() const { return true; }
+  virtual void ChangeToTransitionState(AIBehaviors& fsm);
+
+  void HandleInit(AIBehaviors& fsm, const std::shared_ptr<TaggedObjectFinder>& parentObjectFinder);
+  bool HandleEvaluate(AIBehaviors& fsm);
+  bool CheckSubTriggers(AIBehaviors& fsm);
+  void AddSubTrigger(BaseTrigger* subTrigger);
+
+ private:
+  bool LeadsBackHere(const BaseTrigger& sub);
+};
+
+}  // namespace sg

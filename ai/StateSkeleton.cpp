@@ -1,0 +1,9 @@
+#include "ai/StateSkeleton.h"
+
+#include "platform/core/Register.h"
+
+namespace sg {
+
+SG_COMPONENT(StateSkeleton, BaseState) {}
+
+}  // namespace sg

@@ -1,0 +1,193 @@
+// Enemy frames and navigation bakes.
+//
+//   Frame/N/patrol    one whole frame of N agents, each with two distance triggers and a sight
+//                     test toward the player per frame, standing or patrolling; the per_agent
+//                     counter is frame time / N
+//   Tick/N            the same agents without navigation agents: the agent tick alone
+//   BakeSandbox       the navigation mesh of a sandbox level (100 x 100 m, blocks, ramps, links)
+//   BakeSandboxScene  the navigation mesh of content/scenes/sandbox.json
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "ai/AIBehaviors.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavMeshSettings.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/navigation/OffMeshLink.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+
+namespace sg {
+namespace {
+
+// Fires when any target is nearer than `limit`, the way a distance trigger asks.
+class NearTrigger : public BaseTrigger {
+ public:
+  float limit = 1;
+  bool Evaluate(AIBehaviors& fsm) override {
+    for (const Ref<Transform>& t : objectFinder->GetTransforms())
+      if (t && SqrMagnitude(t->Position() - fsm.thisPos) < limit * limit) return true;
+    return false;
+  }
+};
+SG_COMPONENT(NearTrigger, BaseTrigger) {}
+
+// Looks for the player every frame and, when patrolling, walks back and forth between two points.
+class WatchState : public BaseState {
+ public:
+  Vector3 from{0, 0, 0}, to{0, 0, 0};
+  bool patrol = false;
+  int sightings = 0;
+  void Init(AIBehaviors&) override {}
+  bool Reason(AIBehaviors&) override { return true; }
+  void Action(AIBehaviors& fsm) override {
+    if (fsm.GetClosestPlayerWithinSight(objectFinder->GetTransforms())) sightings++;
+    if (!patrol) return;
+    if (SqrMagnitude(fsm.thisPos - to) < 0.25f) std::swap(from, to);
+    fsm.MoveAgent(to, movementSpeed, rotationSpeed);
+  }
+  void StateEnded(AIBehaviors&) override {}
+};
+SG_COMPONENT(WatchState, BaseState) {}
+
+SceneObject& Solid(World& world, const char* name, const Vector3& at, const Vector3& size, const Vector3& euler = {}) {
+  SceneObject& o = world.CreateObject(name);
+  o.GetTransform().SetPosition(at);
+  o.GetTransform().SetEulerAngles(euler);
+  o.AddComponent<BoxCollider>()->SetSize(size);
+  return o;
+}
+
+// A 100 x 100 m sandbox: the floor, a ring of blocks, ramps up to two platforms and a pillar
+// field, with two jump links.
+void BuildSandbox(World& world) {
+  world.CreateObject("Navigation").AddComponent<NavMeshSettings>();
+  Solid(world, "Floor", {0, -0.5f, 0}, {100, 1, 100});
+  for (int i = 0; i < 40; ++i) {
+    float a = 2 * Pi * static_cast<float>(i) / 40;
+    Solid(world, "Block", {35 * std::cos(a), 1, 35 * std::sin(a)}, {3, 2, 1.5f}, {0, a * Rad2Deg, 0});
+  }
+  for (int side : {-1, 1}) {
+    Solid(world, "Platform", {side * 20.0f, 1.5f, 20}, {12, 3, 12});
+    Solid(world, "Ramp", {side * 20.0f, 0.9f, 9.3f}, {4, 0.4f, 10}, {-17, 0, 0});
+    SceneObject& link = world.CreateObject("Jump");
+    auto* l = link.AddComponent<OffMeshLink>();
+    l->startTransform = &world.CreateObject("From").GetTransform();
+    l->endTransform = &world.CreateObject("To").GetTransform();
+    l->startTransform->SetPosition({side * 20.0f, 3, 25.5f});
+    l->endTransform->SetPosition({side * 20.0f, 0, 29});
+  }
+  for (int x = -3; x <= 3; ++x)
+    for (int z = -3; z <= 3; ++z) {
+      SceneObject& pillar = world.CreateObject("Pillar");
+      pillar.GetTransform().SetPosition({x * 4.0f, 2, -20 + z * 4.0f});
+      pillar.AddComponent<CapsuleCollider>()->SetHeight(4);
+    }
+}
+
+// A 200 x 200 m field with a wall and pillars, the player in the middle and `count` agents on a
+// 3 m grid around it (the same density whatever the count), each patrolling 4 m along x when asked.
+struct Crowd {
+  Crowd(int count, bool navigation, bool patrol) {
+    SceneObject& settings = world.CreateObject("Navigation");
+    settings.AddComponent<NavMeshSettings>()->cellSize = 0.5f;
+    Solid(world, "Floor", {0, -0.5f, 0}, {200, 1, 200});
+    Solid(world, "Wall", {0, 1.5f, -2}, {6, 3, 0.5f});
+    for (int i = 0; i < 8; ++i) {
+      SceneObject& pillar = world.CreateObject("Pillar");
+      pillar.GetTransform().SetPosition({-10.5f + 3 * i, 2, 3});
+      pillar.AddComponent<CapsuleCollider>()->SetHeight(4);
+    }
+    std::string error;
+    if (!world.System<NavigationSystem>().Bake(&error)) throw std::runtime_error(error);
+    SceneObject& player = world.CreateObject("Player");
+    player.tag = "Player";
+    player.GetTransform().SetPosition({0, 1, 0});
+    player.AddComponent<CapsuleCollider>();
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    for (int i = 0; i < count; ++i) {
+      SceneObject& enemy = world.CreateObject("Enemy");
+      enemy.SetActive(false);
+      Vector3 at{3.0f * static_cast<float>(i % side - side / 2) + 1.5f, 0, 3.0f * static_cast<float>(i / side - side / 2) + 1.25f};
+      enemy.GetTransform().SetPosition(at);
+      enemy.GetTransform().SetForward(-at);
+      if (navigation) enemy.AddComponent<NavAgent>();
+      auto* fsm = enemy.AddComponent<AIBehaviors>();
+      fsm->sightDistance = 500;  // every agent looks, near or far
+      auto* watch = enemy.AddComponent<WatchState>();
+      watch->patrol = patrol;
+      watch->from = at;
+      watch->to = at + Vector3(4, 0, 0);
+      watch->movementSpeed = 2;
+      auto* near = enemy.AddComponent<NearTrigger>();
+      auto* close = enemy.AddComponent<NearTrigger>();
+      near->limit = 0.5f;
+      close->limit = 1.5f;
+      watch->triggers = {near, close};
+      fsm->states = {watch};
+      fsm->initialState = watch;
+      enemy.SetActive(true);
+    }
+    for (int i = 0; i < 30; ++i) world.Step(1.0f / 30.0f);  // started, paths planned, walking
+  }
+  World world;
+};
+
+void Report(benchmark::State& state, int agents) {
+  state.counters["agents"] = agents;
+  state.counters["per_agent"] =
+      benchmark::Counter(agents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Frame(benchmark::State& state) {
+  int agents = static_cast<int>(state.range(0));
+  Crowd crowd(agents, true, state.range(1) != 0);
+  for (auto _ : state) crowd.world.Step(1.0f / 30.0f);
+  Report(state, agents);
+}
+BENCHMARK(Frame)->ArgsProduct({{500, 1000}, {0, 1}})->ArgNames({"agents", "patrol"})->Unit(benchmark::kMicrosecond);
+
+void Tick(benchmark::State& state) {
+  int agents = static_cast<int>(state.range(0));
+  Crowd crowd(agents, false, false);
+  for (auto _ : state) crowd.world.Step(1.0f / 30.0f);
+  Report(state, agents);
+}
+BENCHMARK(Tick)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BakeSandbox(benchmark::State& state) {
+  World world;
+  BuildSandbox(world);
+  NavigationSystem& navigation = world.System<NavigationSystem>();
+  std::string error;
+  for (auto _ : state)
+    if (!navigation.Bake(&error)) state.SkipWithError(error.c_str());
+  state.counters["polygons"] = navigation.Mesh() ? navigation.Mesh()->PolygonCount() : 0;
+}
+BENCHMARK(BakeSandbox)->Unit(benchmark::kMillisecond);
+
+// The game's sandbox scene (content/scenes/sandbox.json) with default navigation settings.
+void BakeSandboxScene(benchmark::State& state) {
+  WorldOptions options;
+  options.contentRoot = std::filesystem::path(SG_SOURCE_DIR) / "content";
+  World world(options);
+  std::string error;
+  if (!world.LoadSceneNow("sandbox", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  world.CreateObject("Navigation").AddComponent<NavMeshSettings>();
+  NavigationSystem& navigation = world.System<NavigationSystem>();
+  for (auto _ : state)
+    if (!navigation.Bake(&error)) state.SkipWithError(error.c_str());
+  state.counters["polygons"] = navigation.Mesh() ? navigation.Mesh()->PolygonCount() : 0;
+}
+BENCHMARK(BakeSandboxScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sg
