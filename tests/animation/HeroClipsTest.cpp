@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/animation/ClipPlayer.h"
@@ -78,6 +80,21 @@ class HeroClipsTest : public ::testing::Test {
       all.insert(all.end(), list->begin(), list->end());
     return all;
   }
+
+  // Poses the skeleton as clip `name` has it at `normalizedTime`.
+  void PoseAt(const std::string& name, float normalizedTime) {
+    player->Stop();
+    ASSERT_TRUE(player->Play(name)) << name;
+    player->State(name)->SetNormalizedTime(normalizedTime);
+    world.Step(0.0f);
+  }
+
+  Transform& Bone(const char* name) {
+    Transform* t = hero.GetTransform().FindDeep(name);
+    EXPECT_TRUE(t) << name;
+    return t ? *t : hero.GetTransform();
+  }
+  Vector3 At(const char* bone) { return Bone(bone).Position(); }
 
   World world;
   SceneObject& hero;
@@ -174,22 +191,23 @@ TEST_F(HeroClipsTest, TheSkeletonHasTheAgreedBones) {
     const char* path;
     Vector3 local;
   };
+  // The hero faces +z: its right ("_R") side is +x.
   const BoneAt bones[] = {
       {"root", {0, 1, 0}},
       {"root/spine", {0, 0.15f, 0}},
       {"root/spine/spine2", {0, 0.2f, 0}},
       {"root/spine/spine2/neck", {0, 0.2f, 0}},
       {"root/spine/spine2/neck/head", {0, 0.12f, 0}},
-      {"root/spine/spine2/upperarm_L", {0.2f, 0.12f, 0}},
-      {"root/spine/spine2/upperarm_L/forearm_L", {0.28f, 0, 0}},
-      {"root/spine/spine2/upperarm_L/forearm_L/hand_L", {0.26f, 0, 0}},
-      {"root/spine/spine2/upperarm_R", {-0.2f, 0.12f, 0}},
-      {"root/spine/spine2/upperarm_R/forearm_R", {-0.28f, 0, 0}},
-      {"root/spine/spine2/upperarm_R/forearm_R/hand_R", {-0.26f, 0, 0}},
-      {"root/thigh_L", {0.1f, -0.05f, 0}},
+      {"root/spine/spine2/upperarm_L", {-0.2f, 0.12f, 0}},
+      {"root/spine/spine2/upperarm_L/forearm_L", {-0.28f, 0, 0}},
+      {"root/spine/spine2/upperarm_L/forearm_L/hand_L", {-0.26f, 0, 0}},
+      {"root/spine/spine2/upperarm_R", {0.2f, 0.12f, 0}},
+      {"root/spine/spine2/upperarm_R/forearm_R", {0.28f, 0, 0}},
+      {"root/spine/spine2/upperarm_R/forearm_R/hand_R", {0.26f, 0, 0}},
+      {"root/thigh_L", {-0.1f, -0.05f, 0}},
       {"root/thigh_L/shin_L", {0, -0.45f, 0}},
       {"root/thigh_L/shin_L/foot_L", {0, -0.45f, 0}},
-      {"root/thigh_R", {-0.1f, -0.05f, 0}},
+      {"root/thigh_R", {0.1f, -0.05f, 0}},
       {"root/thigh_R/shin_R", {0, -0.45f, 0}},
       {"root/thigh_R/shin_R/foot_R", {0, -0.45f, 0}},
   };
@@ -202,6 +220,99 @@ TEST_F(HeroClipsTest, TheSkeletonHasTheAgreedBones) {
     EXPECT_LT(Distance(t->LocalPosition(), b.local), 1e-6f) << b.path;
     EXPECT_EQ(t->Owner().Components().size(), 1u) << b.path;  // the transform only
   }
+}
+
+// Hands and feet on the side their names say, the weapons in the hands that carry them: the
+// sword, rifle and pistol in the right, the bow in the left.
+TEST_F(HeroClipsTest, EachLimbIsOnItsOwnSideAndEachWeaponInItsHand) {
+  struct OnSide {
+    const char* clip;
+    const char* bone;
+    float side;  // sign of x: +1 the hero's right
+  };
+  const OnSide cases[] = {
+      {"idle", "hand_L", -1},       {"idle", "foot_L", -1},        {"idle", "hand_R", 1},
+      {"idle", "foot_R", 1},        {"sword_idle", "hand_R", 1},   {"sword_slash1", "hand_R", 1},
+      {"rifle_idle2", "hand_R", 1}, {"pistol_idle1", "hand_R", 1}, {"bow_idle", "hand_L", -1},
+  };
+  for (const OnSide& c : cases) {
+    PoseAt(c.clip, 0.0f);
+    EXPECT_GT(At(c.bone).x * c.side, 0.05f) << c.clip << " " << c.bone;
+  }
+  PoseAt("sword_idle", 0.0f);
+  EXPECT_GT(At("hand_R").z, At("upperarm_R").z + 0.2f);  // the blade is held out in front
+}
+
+TEST_F(HeroClipsTest, ArmsHangAtRestAndRiseWhenRaised) {
+  struct Arms {
+    const char* clip;
+    float normalizedTime;
+    float height;  // of each hand over its shoulder: at most this when negative, at least when positive
+  };
+  const Arms cases[] = {{"idle", 0.0f, -0.4f},
+                        {"sword_idle", 0.0f, -0.2f},
+                        {"fall", 0.0f, 0.2f},
+                        {"dance_1", 0.5f, 0.3f},
+                        {"climb_hang", 0.0f, 0.4f}};
+  for (const Arms& c : cases) {
+    PoseAt(c.clip, c.normalizedTime);
+    for (auto [hand, shoulder] : {std::pair{"hand_L", "upperarm_L"}, {"hand_R", "upperarm_R"}}) {
+      float height = At(hand).y - At(shoulder).y;
+      if (c.height < 0)
+        EXPECT_LT(height, c.height) << c.clip << " " << hand;
+      else
+        EXPECT_GT(height, c.height) << c.clip << " " << hand;
+    }
+  }
+}
+
+// A guard holds the fists up in front of bent elbows; a crouch puts the knees ahead of hips and feet.
+TEST_F(HeroClipsTest, ElbowsAndKneesBendForward) {
+  PoseAt("unarmed_punch1", 0.4f / 0.7f);  // back on guard after the jab
+  for (auto [hand, elbow] : {std::pair{"hand_L", "forearm_L"}, {"hand_R", "forearm_R"}}) {
+    EXPECT_GT(At(hand).z, At(elbow).z + 0.1f) << hand;
+    EXPECT_GT(At(hand).y, At(elbow).y) << hand;
+  }
+  PoseAt("sneak_idle", 0.0f);
+  for (auto [hip, knee, foot] : {std::tuple{"thigh_L", "shin_L", "foot_L"}, {"thigh_R", "shin_R", "foot_R"}}) {
+    EXPECT_GT(At(knee).z, At(hip).z + 0.1f) << knee;
+    EXPECT_GT(At(knee).z, At(foot).z + 0.1f) << knee;
+  }
+}
+
+// The front kick comes straight up ahead; the side kick turns the kicking hip forward to get there.
+TEST_F(HeroClipsTest, KicksReachOutInFront) {
+  for (auto [clip, normalizedTime, foot] :
+       {std::tuple{"unarmed_kick1", 0.35f / 0.8f, "foot_R"}, {"unarmed_kick2", 0.4f / 0.9f, "foot_L"}}) {
+    PoseAt(clip, normalizedTime);
+    EXPECT_GT(At(foot).z, 0.6f) << clip;
+    EXPECT_GT(At(foot).y, 0.6f) << clip;
+  }
+}
+
+TEST_F(HeroClipsTest, SidewaysClipsGoToTheSideTheyName) {
+  struct Toward {
+    const char* clip;
+    float normalizedTime;
+    const char* bone;
+    bool facing;  // the bone's forward, else its position
+    float side;   // sign of x: +1 the hero's right
+  };
+  const Toward cases[] = {
+      {"turn_L", 0.5f, "head", true, -1},       {"turn_R", 0.5f, "head", true, 1},
+      {"sword_turn_L", 0.5f, "head", true, -1}, {"sword_turn_R", 0.5f, "head", true, 1},
+      {"climb_hangL", 0.0f, "head", true, -1},  {"climb_hangR", 0.0f, "head", true, 1},
+      {"roll_side_L", 0.5f, "root", false, -1}, {"roll_side_R", 0.5f, "root", false, 1},
+      {"swim_left", 0.0f, "head", true, -1},    {"swim_right", 0.0f, "head", true, 1},
+  };
+  for (const Toward& c : cases) {
+    PoseAt(c.clip, c.normalizedTime);
+    float x = c.facing ? Bone(c.bone).Forward().x : At(c.bone).x;
+    EXPECT_GT(x * c.side, 0.1f) << c.clip << " " << c.bone;
+  }
+  // Looking along the ledge, the hero reaches that way with the hand on that side.
+  PoseAt("climb_hangL", 0.0f);
+  EXPECT_GT(-At("hand_L").x, std::fabs(At("hand_R").x) + 0.1f);
 }
 
 }  // namespace

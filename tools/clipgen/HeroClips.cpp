@@ -38,7 +38,7 @@ void HoldBow(Pose& p) { SetArm(p, L, 10, -22, 20); }
 void HoldRifle(Pose& p) {
   SetArm(p, R, 22, -45, 85, 20);
   SetArm(p, L, 10, -72, 40, -30);
-  p[Spine2].y -= 8;
+  p[Spine2].y += 8;  // the supporting shoulder leads
 }
 void HoldPistol(Pose& p) {
   SetArm(p, R, 8, -70, 15);
@@ -82,8 +82,7 @@ Pose Breathe(Pose p, float phase, float sway = 1.0f) {
   p[Spine2].x += 1.0f * s;
   p[Head].x -= 1.2f * s;
   p[Root].z += 1.2f * sway * Cos(phase);
-  p[UpperArmL].z -= 2.0f * s;
-  p[UpperArmR].z += 2.0f * s;
+  for (Side side : {L, R}) p[side == L ? UpperArmL : UpperArmR].z -= 2.0f * s * Outward(side);  // arms sink a little
   p.hips.y -= 0.004f * (1.0f + s);
   return p;
 }
@@ -255,12 +254,13 @@ Pose WallClimb(float phase) {
   return p;
 }
 
-// Hands move along a ledge toward the right; the body follows.
+// The body sways along a ledge between the hands: the arm it moves toward bends, the other
+// reaches out.
 Pose Shimmy(float phase, float reach) {
   Pose p = Hang();
   float s = Sin(phase);
-  SetArm(p, L, 20 + 14 * reach * Positive(-s), -165, 15 + 10 * Positive(s));
-  SetArm(p, R, 20 + 14 * reach * Positive(s), -165, 15 + 10 * Positive(-s));
+  SetArm(p, L, 20 + 14 * reach * Positive(s), -165, 15 + 10 * Positive(-s));
+  SetArm(p, R, 20 + 14 * reach * Positive(-s), -165, 15 + 10 * Positive(s));
   p[Root].z = -4.0f * s;
   p[ThighL].z += 6.0f * s;
   p[ThighR].z += 6.0f * s;
@@ -417,13 +417,14 @@ Pose Punch(Side s, float extend) {
   return p;
 }
 
+// `twist` turns the hips so that the kicking side comes forward.
 Pose Kick(Side s, float hip, float knee, float spread, float twist) {
   Pose p = Ready();
   SetArm(p, L, 25, -40, 90);
   SetArm(p, R, 25, -40, 90);
   SetLeg(p, s, hip, knee, 30, spread);
   SetLeg(p, s == L ? R : L, 0, 10);
-  p[Root].y += twist;
+  p[Root].y -= Outward(s) * twist;
   p[Root].x -= 10;
   p.hips.y = -0.03f;
   return p;
@@ -443,7 +444,7 @@ Pose ReachBack(Side s) {
 Pose ReachHip(Side s) {
   Pose p = Stand();
   SetArm(p, s, 20, 15, 45);
-  p[Spine2].z = s == R ? 5.0f : -5.0f;
+  p[Spine2].z = -5.0f * Outward(s);  // leaning to the reaching side
   return p;
 }
 
@@ -619,9 +620,8 @@ std::vector<ClipDescription> HeroClips() {
       Action(0.8f, Ready(),
              {{0.15f, Kick(R, -70, 110, 0, 0)}, {0.35f, Kick(R, -85, 5, 0, 0)}, {0.55f, Kick(R, -60, 100, 0, 0)}}));
   add("unarmed_kick2", 0.9f, Hold,
-      Action(
-          0.9f, Ready(),
-          {{0.2f, Kick(L, -40, 110, 50, -40)}, {0.4f, Kick(L, -20, 10, 75, -80)}, {0.65f, Kick(L, -30, 90, 30, -20)}}));
+      Action(0.9f, Ready(),
+             {{0.2f, Kick(L, -40, 110, 50, 40)}, {0.4f, Kick(L, -20, 10, 75, 80)}, {0.65f, Kick(L, -30, 90, 30, 20)}}));
   {
     Pose windUp = Ready(), release = Ready();
     SetArm(windUp, R, 120, 30, 100);
@@ -735,7 +735,7 @@ std::vector<ClipDescription> HeroClips() {
   add("pistol_holster", 0.6f, Hold, Fetch(0.6f, pistolStand, ReachHip(R), Stand()));
   {
     Pose kick = pistolStand, open = pistolStand, pouch = pistolStand;
-    kick[ForearmR].y += 25;
+    kick[ForearmR].y -= 25 * Outward(R);  // the recoil bends the elbow
     add("pistol_shoot", 0.35f, Once, Action(0.35f, pistolStand, {{0.05f, kick}, {0.18f, pistolStand}}));
     SetArm(open, R, 10, -45, 70);
     SetArm(open, L, 15, -40, 80);

@@ -2,10 +2,10 @@
 // The hero's body as the clip generator poses it: the hips' offset from their rest height and
 // Euler angles (degrees) per bone of content/prefabs/hero_skeleton.json.
 //
-// The skeleton's rest pose stands straight with the arms out sideways; the hero faces +z, the
-// "_L" side is +x. In these angles a negative x on a thigh or an upper arm swings the limb
-// forward, a positive x on a shin bends the knee, a positive x on spine, neck or head leans
-// forward, y turns (positive to the right), z tilts.
+// The skeleton's rest pose stands straight with the arms out sideways; the hero faces +z, its
+// right ("_R") side is +x and its left ("_L") side -x. In these angles a negative x on a thigh
+// or an upper arm swings the limb forward, a positive x on a shin bends the knee, a positive x
+// on spine, neck or head leans forward, y turns (positive to the right), z tilts.
 #include <array>
 #include <cmath>
 #include <utility>
@@ -42,6 +42,11 @@ inline constexpr const char* boneNames[BoneCount] = {
     "forearm_R", "hand_R", "thigh_L", "shin_L", "foot_L", "thigh_R",    "shin_R",    "foot_R"};
 
 enum Side { L, R };
+
+// Which way x points from the body's middle to side `s`. A limb's angles about y and z take this
+// sign, so one value moves either limb the same way: the left limbs mirror the right ones
+// across x = 0.
+inline float Outward(Side s) { return s == R ? 1.0f : -1.0f; }
 
 struct Pose {
   Vector3 hips{0, 0, 0};  // offset from the root's rest position (0, 1, 0)
@@ -82,7 +87,7 @@ inline Pose Mirror(const Pose& p) {
 // An arm: `lift` raises it sideways from hanging (0) through level (90) to overhead (180);
 // `swing` then turns it forward (negative) or back; `elbow` bends the forearm forward.
 inline void SetArm(Pose& p, Side s, float lift, float swing, float elbow, float twist = 0.0f) {
-  float m = s == L ? 1.0f : -1.0f;
+  float m = Outward(s);
   p[s == L ? UpperArmL : UpperArmR] = {swing, twist * m, -(90.0f - lift) * m};
   p[s == L ? ForearmL : ForearmR] = {0.0f, -elbow * m, 0.0f};
 }
@@ -90,7 +95,7 @@ inline void SetArm(Pose& p, Side s, float lift, float swing, float elbow, float 
 // A leg: `hip` swings the thigh (negative forward), `knee` bends, `ankle` flexes the foot,
 // `spread` takes the leg out sideways.
 inline void SetLeg(Pose& p, Side s, float hip, float knee, float ankle = 0.0f, float spread = 0.0f) {
-  float m = s == L ? 1.0f : -1.0f;
+  float m = Outward(s);
   p[s == L ? ThighL : ThighR] = {hip, 0.0f, spread * m};
   p[s == L ? ShinL : ShinR] = {knee, 0.0f, 0.0f};
   p[s == L ? FootL : FootR] = {ankle, 0.0f, 0.0f};
