@@ -60,6 +60,30 @@ TEST_F(HeroAnimSetupTest, ASelectedWeaponIsShownAtStart) {
   EXPECT_EQ(anim->lastWeapon.Get(), anim->sword_Holster.Get());
 }
 
+// The prefab carries the skeleton's bones itself, so that the weapons can hang below them; they
+// must stay the bones the clips were made for.
+TEST_F(HeroAnimSetupTest, ThePrefabsBonesAreTheSkeletons) {
+  std::string error;
+  const SceneObject* skeleton = world.LoadPrefab("hero_skeleton", &error);
+  ASSERT_TRUE(skeleton) << error;
+  Transform* root = hero->GetTransform().Find("root");
+  ASSERT_TRUE(root);
+  int bones = 0;
+  skeleton->GetTransform().ForEachDepthFirst([&](Transform& bone) {
+    ++bones;
+    std::string path = bone.Owner().Path();  // "root/spine/..." below the skeleton's own root
+    Transform* mine = &bone == &skeleton->GetTransform() ? root : root->Find(path.substr(path.find('/') + 1));
+    ASSERT_TRUE(mine) << path;
+    EXPECT_LT(Distance(mine->LocalPosition(), bone.LocalPosition()), 1e-6f) << path;
+    EXPECT_LT(Angle(mine->LocalRotation(), bone.LocalRotation()), 1e-3f) << path;
+  });
+  EXPECT_EQ(bones, 17);
+  EXPECT_EQ(anim->rootBone.Get(), root);
+  EXPECT_EQ(anim->head->Owner().Path(), "Hero/root/spine/spine2/neck/head");
+  EXPECT_EQ(Weapon(&HeroAnim::sword_Hand).GetTransform().Parent()->Owner().name, "hand_R");
+  EXPECT_EQ(Weapon(&HeroAnim::bow_Hand).GetTransform().Parent()->Owner().name, "hand_L");
+}
+
 TEST(HeroAnimClipSetupTest, CreationSetsWrapModesAndTurnSpeedsByName) {
   World world;
   HeroAnim& anim = test::HeroFromClips(world);
