@@ -128,14 +128,16 @@ TEST_P(DrawTest, CDrawsAndHolstersAfterTheWeaponsWait) {
   Tap("C");
   EXPECT_EQ(anim->mainState, MainState::Combat);
   EXPECT_EQ(motor->moveState, MoveState::CombatStance);
-  EXPECT_NEAR(FramesUntilHand(true), d.drawWait / frameTime, 1.5f);
+  Frames(1);
   EXPECT_TRUE(Playing(d.drawClip));
+  EXPECT_NEAR(FramesUntilHand(true) + 1, d.drawWait / frameTime, 1.5f);
   Frames(static_cast<int>(1.0f / frameTime) + 2);
   EXPECT_FALSE(anim->isWeaponDraw);
   Tap("C");
   EXPECT_EQ(anim->mainState, MainState::Normal);
-  EXPECT_NEAR(FramesUntilHand(false), d.holsterWait / frameTime, 1.5f);
+  Frames(1);
   EXPECT_TRUE(Playing(d.holsterClip));
+  EXPECT_NEAR(FramesUntilHand(false) + 1, d.holsterWait / frameTime, 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, DrawTest,
@@ -497,6 +499,22 @@ TEST_F(HeroAnimCombatTest, ActionKeysPlayTheirClipsAndHoldTheHeroStill) {
     EXPECT_FLOAT_EQ(motor->curSpeed, k.action == ActionState::ThrowShuriken ? 0.1f : 0.0f) << k.key;
     for (int i = 0; i < 300 && anim->actionState != ActionState::None; ++i) Frames(1);
     EXPECT_EQ(anim->actionState, ActionState::None) << k.key;
+  }
+}
+
+TEST_F(HeroAnimCombatTest, ARepeatedActionPlaysInFullEachTime) {
+  anim->weaponState = WeaponState::Unarmed;
+  Stand();
+  for (int round = 0; round < 3; ++round) {
+    Tap("LeftControl");
+    int frames = 0;
+    while (anim->actionState != ActionState::None && frames < 300) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_NEAR(frames, (Clip("unarmed_punch1").Length() - 0.1f) / frameTime, 2) << round;
+    Frames(30);  // the punch has faded out and stopped by now
+    EXPECT_FALSE(Playing("unarmed_punch1")) << round;
   }
 }
 
