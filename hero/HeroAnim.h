@@ -9,6 +9,7 @@
 
 #include "hero/HeroChannels.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/math/Math.h"
 
 namespace sg {
@@ -16,6 +17,8 @@ namespace sg {
 class SceneObject;
 class Transform;
 class ClipPlayer;
+class ClipState;
+class RigidBody;
 class AudioClip;
 class guiskript;
 class HeroMotor;
@@ -149,6 +152,121 @@ class HeroAnim : public Behaviour {
   bool zbran = false;
   std::vector<std::shared_ptr<AudioClip>> zvuk;
   bool aktivace = true;
+
+  // The hero rigid body's velocity without its vertical part.
+  Vector3 XZVelo() const;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+
+  void MotionSettings();
+
+  void DoJump();
+  void DoLand();
+  void Fall();
+  void DoPhysx(const std::string& s);
+  void AtKStateSpeedSender();
+
+  void DoCombat();
+  void DoSwitchWeapons();
+  Routine OnOffSwitch(Ref<SceneObject> go_On, Ref<SceneObject> go_Off);
+  Routine DrawHolster(Ref<SceneObject> go_On, Ref<SceneObject> go_Off, float seconds);
+  void UnarmedLogic();
+  void UnarmedActions();
+  void SwordMovement();
+  void SwordLogic();
+  void SwordAttacks();
+  void vytahnoutMec();
+  void aktivaceToTrue();
+  void atttack();
+  void AtT();
+
+  void BowMovement();
+  void RifleMovement();
+  void PistolMovement();
+
+  void DoEvade(const std::string& s);
+  void EvadeMotions();
+  void EvadeReset();
+  void DoSneak(bool b);
+  void Sneak();
+  void DoBalance(bool b);
+  void BalanceMovement();
+
+  // Every clip name the hero plays or configures; the clip player must hold them all.
+  static const std::vector<std::string>& ClipNames();
+
+ private:
+  // One family of locomotion clips: standing, turning on the spot, stopping, walking, running.
+  struct Gait {
+    const char* stop = nullptr;  // none: no stop clip
+    bool HeroAnim::*stopFlag = nullptr;
+    const char* turnL;
+    const char* turnR;
+    const char* idle;
+    float idleFade;
+    bool idleUnlessPlaying;
+    const char* walk;
+    float walkFade;
+    const char* jog;  // none: walking only
+    float jogFade;
+    float clipSpeed;   // playback speed of walk and jog, negated when moving backward
+    bool backByInput;  // backward from 91 degrees when pulling back, else from 140; false: 91 always
+    bool sprint;       // jog at 1.5 from sprintSpeed
+  };
+  // An action clip played for an action state.
+  struct ActionClip {
+    ActionState state;
+    const char* clip;
+    float fade;
+    bool unlessPlaying;
+  };
+  // The three steps of a sword combo and what each tells the weapon trail (none: nothing).
+  struct Combo {
+    ActionState steps[3];
+    const char* messages[3];
+  };
+  struct Firearm {
+    Gait gait;
+    const char* shoot;
+    const char* draw;
+    const char* reload;
+    ActionState shootState;
+    ActionState drawState;
+    ActionState reloadState;
+  };
+
+  void Movement();
+  void JumpOff();
+  void FreeFall();
+  void Dash();
+  void StandUp();
+  void Locomote(const Gait& gait);
+  void FirearmMovement(const Firearm& weapon);
+  // Fades in the clip of the current action state from the table and keeps it in aC.
+  void PlayAction(const ActionClip* table, size_t count);
+  // Ends the action once aC is within 0.1 s of its end; true when it did.
+  bool EndActionAtClipEnd();
+  const char* AdvanceSwordCombo(const Combo& combo);
+  MainState RestingState() const;
+  bool Grounded() const;
+  bool WeaponAbsent(const Ref<SceneObject>& holster) const;
+  SceneObject* Level(size_t index) const;
+
+  // Clip player access by name; a name the player lacks plays nothing and reads as stopped
+  // with time and length 0 (reported once, when the hero is created).
+  ClipState* Clip(const std::string& name) const;
+  void Fade(const std::string& clip, float seconds);
+  bool Playing(const std::string& clip) const;
+  float ClipTime(const std::string& clip) const;
+  float ClipLength(const std::string& clip) const;
+  void SetClipSpeed(const std::string& clip, float speed);
+  void ReportMissingClips();
+
+  RigidBody* body = nullptr;
 };
 
 }  // namespace sg

@@ -95,14 +95,18 @@ void ClipPlayer::Halt(ClipState& s) {
   s.fading = false;
 }
 
-// The weight reaches `target` in `fadeLength` seconds, from wherever it is now.
+// The weight reaches `target` in `fadeLength` seconds, from wherever it is now. A state that is
+// already fading to that target keeps its pace when that is faster, so a cross-fade repeated
+// every frame still ends within its length instead of slowing down for ever.
 void ClipPlayer::FadeTo(ClipState& s, float target, float fadeLength) {
   if (target == 0.0f && s.weight == 0.0f) {
     Halt(s);
     return;
   }
+  float rate = std::fabs(target - s.weight) / fadeLength;
+  if (s.fading && s.fadeTarget == target) rate = std::max(rate, s.fadeRate);
   s.fadeTarget = target;
-  s.fadeRate = std::fabs(target - s.weight) / fadeLength;
+  s.fadeRate = rate;
   s.fading = s.weight != target;
 }
 

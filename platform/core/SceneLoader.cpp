@@ -405,6 +405,23 @@ class FileLoader {
       }
       *target = &t->Owner();
     }
+    if (j.contains("component")) {
+      // A component of the referenced object by type, for fields that take any component
+      // (a button's target) where the first one would be the transform.
+      auto* so = dynamic_cast<SceneObject*>(*target);
+      const TypeInfo* type = j["component"].is_string() ? registry::Find(j["component"].get<std::string>()) : nullptr;
+      Component* c = so && type ? so->GetComponent(*type) : nullptr;
+      if (!c) {
+        *error = "no component " + j["component"].dump() + " on the object with id " + std::to_string(id);
+        return false;
+      }
+      *target = c;
+    }
+    for (auto& [key, v] : j.items())
+      if (key != "ref" && key != "path" && key != "component") {
+        *error = "unknown key \"" + key + "\" of a reference (ref, path, component)";
+        return false;
+      }
     return true;
   }
 

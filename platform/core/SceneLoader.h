@@ -27,7 +27,8 @@ struct LoadedTree {
 //   or a prefab instance: {"id": 3, "prefab": "hero", "name": ..., "transform": ..., "active": ...,
 //          "overrides": {"HeroMotor.speed": 0.8, "Main Camera:Camera.fieldOfView": 50},
 //          "components": [...], "children": [...]}
-// A reference is {"ref": ID} or {"ref": ID, "path": "child/grandchild"}, or null.
+// A reference is {"ref": ID}, optionally with "path": "child/grandchild" below that object and
+// "component": "Type" to take that component of it, or null.
 class SceneLoader {
  public:
   static bool LoadScene(World& world, const std::filesystem::path& file, LoadedTree& out, std::string* error);

@@ -51,6 +51,21 @@ TEST_F(AnimationTest, CrossFadeBackToAStateStillFadingOutKeepsItsTime) {
   EXPECT_FLOAT_EQ(player.State("run")->weight, 0.25f - 0.25f * 0.25f);
 }
 
+// Game code cross-fades to the clip it wants in every frame.
+TEST_F(AnimationTest, ACrossFadeRepeatedEveryFrameEndsWithinItsLength) {
+  player.AddClip(RampClip("punch", 1.0f, WrapMode::ClampForever), "punch");
+  player.AddClip(RampClip("idle", 1.0f, WrapMode::Loop), "idle");
+  player.Play("punch");
+  Frames(1, 0.125f);
+  for (int i = 0; i < 4; ++i) {
+    player.CrossFade("idle", 0.5f);
+    Frames(1, 0.125f);
+  }
+  EXPECT_EQ(player.State("idle")->weight, 1.0f);
+  EXPECT_FALSE(player.IsPlaying("punch"));
+  EXPECT_EQ(player.State("punch")->time, 0.0f);  // rewound, ready to play from its start again
+}
+
 TEST_F(AnimationTest, CrossFadeOverZeroSwitchesAtOnce) {
   player.AddClip(RampClip("a", 1.0f, WrapMode::Loop), "a");
   player.AddClip(RampClip("b", 1.0f, WrapMode::Loop), "b");

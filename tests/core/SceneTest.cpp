@@ -60,7 +60,7 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
     {"id": 2, "name": "Boss", "tag": "Player", "active": true, "transform": {"rotation": [0, 90, 0]},
      "components": [{"type": "Sample", "id": 3, "speed": 4, "count": 2, "flag": true, "label": "hi",
                      "offset": [1, 2, 3], "mood": "Angry", "mask": [0, 9], "target": {"ref": 1},
-                     "peer": {"ref": 10}, "points": [{"ref": 1}, {"ref": 10, "path": "Eye"}],
+                     "peer": {"ref": 10, "path": "Eye", "component": "Sample"}, "points": [{"ref": 1}, {"ref": 10, "path": "Eye"}],
                      "weights": [0.5, 1], "enabled": false}]},
     {"id": 10, "prefab": "walker", "name": "Walker A", "transform": {"position": [3, 0, 0]},
      "overrides": {"Sample.speed": 7, "Eye:Sample.label": "left eye"}}
@@ -89,7 +89,7 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
   auto* ws = walker->GetComponent<Sample>();
   EXPECT_EQ(ws->speed, 7);
   EXPECT_EQ(ws->peer.Get(), ws);  // the prefab's own reference points into this instance
-  EXPECT_EQ(s->peer.Get(), ws);   // a scene reference to an object picks its component
+  EXPECT_EQ(s->peer.Get(), world.FindByPath("Walker A/Eye")->GetComponent<Sample>());
   SceneObject* eye = world.FindByPath("Walker A/Eye");
   ASSERT_NE(eye, nullptr);
   EXPECT_EQ(eye->GetComponent<Sample>()->label, "left eye");
@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "points": [{"ref": 1, "path": "x"}]}]},
                                  {"id": 1, "name": "B"}]})",
                  "/points: /0: no object at path \"x\" below id 1"},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "component": "Sample"}}]},
+                                 {"id": 1, "name": "B"}]})",
+                 "/target: no component \"Sample\" on the object with id 1"},
+        BadScene{R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "at": 2}}]}]})",
+                 "/target: unknown key \"at\" of a reference"},
         BadScene{R"({"things": []})", "/things: unknown key"}));
 
 TEST_F(SceneTest, UnknownSceneNameIsAnError) {

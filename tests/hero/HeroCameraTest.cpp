@@ -142,6 +142,7 @@ TEST_F(HeroCameraTest, TheLastHeadFoundDepthFirstBecomesTheHeadBone) {
 }
 
 TEST_F(HeroCameraTest, WithoutAHeadFirstPersonLooksFromTheLookPointAndSaysSo) {
+  hero->GetTransform().FindDeep("head")->Owner().name = "skull";
   Frames(1);
   EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "HeroCamera on \"Hero\": no head bone"));
   Press("1");

@@ -13,7 +13,9 @@ using HeroMotorTouchTest = test::HeroFixture;
 TEST_F(HeroMotorTouchTest, HoldingForwardPushesSettlesAndReleasingStopsDead) {
   hero->GetTransform().SetRotation(Euler(0, 30, 0));
   const Vector3 forward = hero->GetTransform().Forward();
-  Frames(5);  // settle on the ground
+  // Settle on the ground: a hero placed there lands first, and landing holds it still.
+  HeroAnim* anim = hero->GetComponent<HeroAnim>();
+  for (int i = 0; i < 100 && (i < 5 || (anim && anim->mainState != HeroAnim::MainState::Normal)); ++i) Frames(1);
   ASSERT_TRUE(motor->grounded);
   ASSERT_LT(Magnitude(Flat(Velocity())), 1e-4f);
 

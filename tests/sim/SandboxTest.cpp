@@ -58,5 +58,18 @@ TEST(Sandbox, WalkScenarioRuns120FramesOnTheCommandLineScriptsPlayUses) {
   EXPECT_GT(lastZ, 3.0f);  // one second of W walks the hero well ahead
 }
 
+TEST(Sandbox, TheHudSwordButtonDrawsTheSword) {
+  std::ostringstream out, err;
+  int code =
+      sim::RunSimulator({"--content", content.string(), (content / "scenarios/sandbox-sword.json").string()}, out, err);
+  ASSERT_EQ(code, 0) << err.str();
+  std::string last, line;
+  for (std::istringstream lines(out.str()); std::getline(lines, line);) last = line;
+  nlohmann::json j = nlohmann::json::parse(last);
+  EXPECT_EQ(j["Hero:HeroAnim.mainState"], "Combat") << last;
+  EXPECT_EQ(j["Hero:HeroAnim.weaponState"], "Sword") << last;
+  EXPECT_EQ(j["Hero:ClipPlayer.playing"], nlohmann::json::array({"sword_idle"})) << last;
+}
+
 }  // namespace
 }  // namespace sg::test
