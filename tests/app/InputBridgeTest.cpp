@@ -28,6 +28,7 @@ class Bridge : public testing::Test {
     if (joystick >= 0) SDL_JoystickDetachVirtual(joystick);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    unsetenv("SDL_VIDEODRIVER");
   }
 
   void Frame() {
