@@ -8,6 +8,7 @@
 #include "platform/physics/BulletSupport.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/RayShapes.h"
 #include "platform/physics/RigidBody.h"
 
 namespace sg {
@@ -899,7 +900,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   if (dir == Vec3::zero || reach <= 0) return false;
   BeforeQuery();
   RayQuery q(mask, false);
-  bullet->dynamics.rayTest(ToBullet(origin), ToBullet(origin + dir * reach), q);
+  RayTest(bullet->dynamics, ToBullet(origin), ToBullet(origin + dir * reach), q);
   if (q.hits.empty()) return false;
   if (hit) *hit = ToHit(q.hits[0], origin + dir * (reach * q.hits[0].fraction), reach * q.hits[0].fraction);
   return true;
@@ -914,7 +915,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   if (dir == Vec3::zero || reach <= 0) return out;
   BeforeQuery();
   RayQuery q(mask, true);
-  bullet->dynamics.rayTest(ToBullet(origin), ToBullet(origin + dir * reach), q);
+  RayTest(bullet->dynamics, ToBullet(origin), ToBullet(origin + dir * reach), q);
   std::sort(q.hits.begin(), q.hits.end(), [](const QueryHit& x, const QueryHit& y) {
     return std::make_pair(x.fraction, x.collider->serial) < std::make_pair(y.fraction, y.collider->serial);
   });
