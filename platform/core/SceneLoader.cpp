@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/Register.h"
@@ -191,8 +190,7 @@ json ValueToJson(const Value& value, const ValueShape& shape) {
         } else if constexpr (std::is_same_v<T, AssetValue>) {
           if (!x.asset) return nullptr;
           return x.name.empty() ? json(x.typeName) : json(x.name);
-        }
-        else {
+        } else {
           json list = json::array();
           for (const Value& item : x) list.push_back(ValueToJson(item, shape.element ? *shape.element : ValueShape{}));
           return list;
@@ -259,9 +257,8 @@ class FileLoader {
     if (!ids.emplace(id, target).second) throw LoadError{path + "/id", "id " + std::to_string(id) + " is used twice"};
   }
 
-  static void Expect(const json& j, bool ok, const std::string& path, const char* what) {
+  static void Expect(bool ok, const std::string& path, const char* what) {
     if (!ok) throw LoadError{path, what};
-    (void)j;
   }
 
   SceneObject* ReadObject(const json& o, const std::string& path, SceneObject* parent) {
@@ -273,16 +270,19 @@ class FileLoader {
     for (auto& [key, v] : o.items()) {
       std::string p = path + "/" + key;
       if (key == "id" || key == "prefab" || key == "overrides" || key == "components" || key == "children") continue;
-      if (key == "name")
-        Expect(v, v.is_string(), p, "expected a string"), obj->name = v.get<std::string>();
-      else if (key == "tag")
-        Expect(v, v.is_string(), p, "expected a string"), obj->tag = v.get<std::string>();
-      else if (key == "layer") {
-        Expect(v, v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31, p, "expected a layer from 0 to 31");
+      if (key == "name") {
+        Expect(v.is_string(), p, "expected a string");
+        obj->name = v.get<std::string>();
+      } else if (key == "tag") {
+        Expect(v.is_string(), p, "expected a string");
+        obj->tag = v.get<std::string>();
+      } else if (key == "layer") {
+        Expect(v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31, p, "expected a layer from 0 to 31");
         obj->SetLayer(v.get<int>());
-      } else if (key == "active")
-        Expect(v, v.is_boolean(), p, "expected true or false"), obj->SetActive(v.get<bool>());
-      else if (key == "transform")
+      } else if (key == "active") {
+        Expect(v.is_boolean(), p, "expected true or false");
+        obj->SetActive(v.get<bool>());
+      } else if (key == "transform")
         ReadTransform(v, p, obj->GetTransform());
       else
         throw LoadError{p,

@@ -103,16 +103,21 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
   return o;
 }
 
-void World::Adopt(SceneObject& root) {
-  // Parents were woken before children in the tree's order by the caller.
-  for (Component* c : [&] {
-         std::vector<Component*> list;
-         root.transform->ForEachDepthFirst([&](Transform& t) {
-           for (auto& comp : t.Owner().components) list.push_back(comp.get());
-         });
-         return list;
-       }())
-    AdoptComponent(*c);
+void World::Adopt(LoadedTree tree) {
+  std::vector<SceneObject*> roots = tree.Roots();
+  for (auto& o : tree.objects) {
+    o->adopted = true;
+    objects.push_back(std::move(o));
+  }
+  // Components wake depth first, parents before children; the list is taken first because
+  // waking components may create more.
+  for (SceneObject* root : roots) {
+    std::vector<Component*> list;
+    root->transform->ForEachDepthFirst([&](Transform& t) {
+      for (auto& comp : t.Owner().components) list.push_back(comp.get());
+    });
+    for (Component* c : list) AdoptComponent(*c);
+  }
 }
 
 void World::AdoptComponent(Component& c) {
@@ -181,11 +186,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
   LoadedTree tree = SceneLoader::Clone(*this, original);
   SceneObject* root = tree.objects.front().get();
   if (parent) root->transform->SetParent(parent, false);
-  for (auto& o : tree.objects) {
-    o->adopted = true;
-    objects.push_back(std::move(o));
-  }
-  Adopt(*root);
+  Adopt(std::move(tree));
   return root;
 }
 
@@ -194,11 +195,7 @@ SceneObject* World::Instantiate(const SceneObject& original, const Vector3& posi
   SceneObject* root = tree.objects.front().get();
   root->transform->SetPosition(position);
   root->transform->SetRotation(rotation);
-  for (auto& o : tree.objects) {
-    o->adopted = true;
-    objects.push_back(std::move(o));
-  }
-  Adopt(*root);
+  Adopt(std::move(tree));
   return root;
 }
 
@@ -398,12 +395,7 @@ void World::ReplaceScene(LoadedTree tree, const std::string& name, int buildInde
   DestroyMarked();
   sceneName = name;
   sceneBuildIndex = buildIndex;
-  std::vector<SceneObject*> roots = tree.Roots();
-  for (auto& o : tree.objects) {
-    o->adopted = true;
-    objects.push_back(std::move(o));
-  }
-  for (SceneObject* root : roots) Adopt(*root);
+  Adopt(std::move(tree));
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneLoaded();
 }
 

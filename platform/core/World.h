@@ -113,7 +113,8 @@ class World {
   void DestroyMarked();
 
   // Component life: woken once it is in an active hierarchy of the running world.
-  void Adopt(SceneObject& root);
+  // Makes staged objects part of the running world and wakes their components.
+  void Adopt(LoadedTree tree);
   void AdoptComponent(Component& c);
   void ActiveChanged(SceneObject& object);
   void EnabledChanged(Behaviour& b);
@@ -139,7 +140,6 @@ class World {
   };
   std::vector<DelayedDestroy> delayed;
   std::vector<Ref<Object>> marked;
-  bool listsDirty = false;
 
   std::vector<std::unique_ptr<WorldSystem>> systems;
   std::unordered_map<std::type_index, WorldSystem*> systemsByType;
