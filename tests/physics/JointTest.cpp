@@ -65,8 +65,8 @@ TEST_F(JointTest, LimitsHoldTheSwing) {
     const char* name;
     bool hinge;
     Vector3 push;
-    float maxSwing;       // degrees from hanging straight down
-    float maxOutOfPlane;  // metres off the plane the hinge turns in (x = 0)
+    float minSwing, maxSwing;  // degrees from hanging straight down
+    float maxOutOfPlane;       // metres off the plane the hinge turns in (x = 0)
   };
   const Case cases[] = {
       {"cone of 30 degrees", false, {0, 0, 6}, 10, 30 + 4, 1},
