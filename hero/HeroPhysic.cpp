@@ -123,8 +123,10 @@ Routine HeroPhysic::StandUp(float sec) {
   EndRagdoll();
 }
 
+// Faces along the body: the skeleton's bones run along their up axis, so the point lies toward
+// the feet for a positive f and toward the head for a negative one, as the stand-up clips lie.
 void HeroPhysic::MainRotation(float f) {
-  Vector3 target = rootBone->Position() + rootBone->Right() * f;
+  Vector3 target = rootBone->Position() - rootBone->Up() * f;
   target.y = hero->Position().y;
   if (target == hero->Position()) return;
   hero->LookAt(target);
