@@ -107,5 +107,29 @@ TEST_F(HeroSwimTest, SwimmingToTheShoreLeavesTheWater) {
   EXPECT_GT(Position().z, 24.0f) << "up on the pier";
 }
 
+// A ragdoll in the pool is buoyed (less than gravity pulls) and turned about; it sinks, comes to
+// rest and ends. The hero then rises and swims on.
+TEST_F(HeroSwimTest, ARagdollInWaterDriftsUntilItRests) {
+  Float();
+  physic->start = true;
+  Frames(1);
+  ASSERT_TRUE(physic->isRagdoll);
+  Transform* root = Bone("root");
+  const Vector3 from = root->Position();
+  float drift = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        drift = std::max(drift, Distance(root->Position(), from));
+        return !events.empty() && events.back() == "End";
+      },
+      30));
+  EXPECT_GT(drift, 0.3f) << "the water moves the body";
+  EXPECT_FLOAT_EQ(Bone("head")->Owner().GetComponent<RigidBody>()->Drag(), swim->waterDrag);
+  EXPECT_TRUE(swim->isSwimming);
+  EXPECT_FALSE(body->UseGravity());
+  EXPECT_TRUE(RunUntil([&] { return anim->mainState == MainState::Swimming && std::abs(Depth() - 1.6f) < 0.2f; }, 10))
+      << "depth " << Depth();
+}
+
 }  // namespace
 }  // namespace sg::test
