@@ -1,6 +1,7 @@
 #include "SandboxFixture.h"
 #include "game/guiskript.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/physics/Collider.h"
 
 namespace sg::test {
 namespace {
@@ -208,6 +209,20 @@ TEST_F(HeroSwimTest, TheBodyPitchFollowsTheView) {
     EXPECT_NEAR(swim->curAngle, c.before + (c.target - c.before) * dt, 0.01f) << c.name;
     EXPECT_EQ(Angle(animated, swim->rootB->Rotation()) > 1, c.tilted) << c.name;
   }
+}
+
+// Leaving the water as a ragdoll keeps gravity off and the motor stopped until the ragdoll ends.
+TEST_F(HeroSwimTest, ARagdollLeavingTheWaterGetsGravityBackWhenItEnds) {
+  Float();
+  physic->start = true;
+  Frames(1);
+  swim->OnTriggerExit(*world.Find("WaterTrigger")->GetComponent<Collider>());
+  EXPECT_FALSE(swim->isSwimming);
+  EXPECT_FALSE(body->UseGravity());
+  EXPECT_FALSE(motor->canMove);
+  physic->EndRagdoll();
+  EXPECT_TRUE(body->UseGravity());
+  EXPECT_TRUE(motor->canMove);
 }
 
 // A ragdoll in the pool is buoyed (less than gravity pulls) and turned about; it sinks, comes to
