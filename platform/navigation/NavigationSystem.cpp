@@ -104,9 +104,10 @@ void AddColliders(World& world, LayerMask layers, NavMeshSources& sources) {
 
 void CheckAgentValues(World& world, const NavAgent& a) {
   if (a.radius < minimumRadius || a.height < minimumRadius || a.speed < 0 || a.acceleration < 0)
-    world.log.Warning("NavAgent on \"{}\": radius {} and height {} must be above {}, speed {} and acceleration {} "
-                      "not negative; the crowd uses the nearest allowed values",
-                      a.Name(), a.radius, a.height, minimumRadius, a.speed, a.acceleration);
+    world.log.Warning(
+        "NavAgent on \"{}\": radius {} and height {} must be above {}, speed {} and acceleration {} "
+        "not negative; the crowd uses the nearest allowed values",
+        a.Name(), a.radius, a.height, minimumRadius, a.speed, a.acceleration);
 }
 
 }  // namespace
@@ -156,6 +157,7 @@ void NavigationSystem::SetMesh(std::unique_ptr<NavMesh> newMesh) {
   for (NavAgent* a : agents) {
     a->crowdIndex = -1;
     a->onLink = false;
+    a->toLinkStart = false;
   }
   dtFreeCrowd(crowd);
   crowd = nullptr;
@@ -196,6 +198,7 @@ void NavigationSystem::RebuildCrowd(int newCapacity) {
 void NavigationSystem::Join(NavAgent& agent) {
   CheckAgentValues(world, agent);
   agent.onLink = false;
+  agent.toLinkStart = false;
   agents.push_back(&agent);
   if (mesh) Place(agent, agent.GetTransform().Position());
 }
@@ -220,7 +223,7 @@ bool NavigationSystem::Place(NavAgent& agent, const Vector3& position) {
   if (agent.crowdIndex < 0) return false;
   crowdCount++;
   agent.simPosition = point;
-  if (agent.updatePosition) agent.GetTransform().SetPosition(point);
+  if (agent.updatePosition) agent.GetTransform().SetPosition(OnGround(point));
   if (agent.moving) RequestTarget(agent, agent.destination);
   return true;
 }
@@ -260,7 +263,8 @@ bool NavigationSystem::RequestTarget(NavAgent& agent, const Vector3& target) {
     float shift = dtVdist(ag.targetPos, &point.x);
     if (shift < 1e-3f) return true;
     // A target that moved a little (a walking player) slides the end of the path instead of a new search.
-    if (shift < ag.params.radius * 2.0f && ag.corridor.moveTargetPosition(&point.x, &mesh->Query(), crowd->getFilter(0)) &&
+    if (shift < ag.params.radius * 2.0f &&
+        ag.corridor.moveTargetPosition(&point.x, &mesh->Query(), crowd->getFilter(0)) &&
         dtVdist(ag.corridor.getTarget(), &point.x) < 0.01f) {
       ag.targetRef = ag.corridor.getLastPoly();
       dtVcopy(ag.targetPos, &point.x);
@@ -296,7 +300,12 @@ void NavigationSystem::Animate(float deltaTime) {
     crowdCount--;
     return true;
   });
-  for (NavAgent* a : agents) StepAgent(*a, deltaTime);
+  for (NavAgent* a : agents) {
+    if (a->toLinkStart)
+      WalkToLinkStart(*a, deltaTime);
+    else
+      StepAgent(*a, deltaTime);
+  }
 }
 
 void NavigationSystem::StepAgent(NavAgent& a, float deltaTime) {
@@ -315,15 +324,21 @@ void NavigationSystem::StepAgent(NavAgent& a, float deltaTime) {
   a.simPosition = ToVector(ag.npos);
   a.velocity = ToVector(ag.vel);
   Transform& t = a.GetTransform();
-  if (a.updatePosition) t.SetPosition(a.simPosition);
+  if (a.updatePosition) t.SetPosition(OnGround(a.simPosition));
   Vector3 heading(a.velocity.x, 0, a.velocity.z);
   if (a.updateRotation && a.angularSpeed > 0 && SqrMagnitude(heading) > 1e-4f)
     t.SetRotation(RotateTowards(t.Rotation(), LookRotation(heading), a.angularSpeed * deltaTime));
 }
 
+Vector3 NavigationSystem::OnGround(const Vector3& meshPoint) const {
+  Vector3 p = meshPoint;
+  mesh->GroundHeight(meshPoint, &p.y);
+  return p;
+}
+
 void NavigationSystem::StopOnLink(NavAgent& a) {
-  // The crowd has begun to slide the agent across; game code carries it instead. The body stays
-  // where the last frame left it, which is where the agent reached the link.
+  // The crowd takes a link when the agent is a couple of radii from its start, and would slide
+  // it across; game code carries it instead, from the link's start, so the agent walks there first.
   Vector3 end = ToVector(crowd->getAgent(a.crowdIndex)->corridor.getPos());
   OffMeshLinkData data{a.simPosition, end, true};
   if (const dtOffMeshConnection* con = LinkEndingAt(mesh->Detour(), end)) {
@@ -333,9 +348,27 @@ void NavigationSystem::StopOnLink(NavAgent& a) {
     data.endPos = forward ? p1 : p0;
   }
   a.link = data;
-  a.onLink = true;
-  a.velocity = Vec3::zero;
+  a.toLinkStart = true;
   RemoveFromCrowd(a);
+}
+
+void NavigationSystem::WalkToLinkStart(NavAgent& a, float deltaTime) {
+  Vector3 toStart = a.link.startPos - a.simPosition;
+  float left = Magnitude(toStart), step = a.speed * deltaTime;
+  if (left <= step) {
+    a.simPosition = a.link.startPos;
+    a.velocity = Vec3::zero;
+    a.toLinkStart = false;
+    a.onLink = true;
+  } else {
+    a.velocity = toStart * (a.speed / left);
+    a.simPosition += a.velocity * deltaTime;
+  }
+  Transform& t = a.GetTransform();
+  if (a.updatePosition) t.SetPosition(a.simPosition);
+  Vector3 heading(toStart.x, 0, toStart.z);
+  if (a.updateRotation && a.angularSpeed > 0 && SqrMagnitude(heading) > 1e-4f)
+    t.SetRotation(RotateTowards(t.Rotation(), LookRotation(heading), a.angularSpeed * deltaTime));
 }
 
 }  // namespace sg
