@@ -35,7 +35,7 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
   p.height = std::max(a.height, minimumRadius);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 8.0f;
+  p.collisionQueryRange = p.radius * 5.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -243,10 +243,18 @@ void NavigationSystem::RemoveFromCrowd(NavAgent& agent) {
 
 bool NavigationSystem::RequestTarget(NavAgent& agent, const Vector3& target) {
   if (!mesh) return false;
+  // States ask for the same point frame after frame: that needs no search of the mesh.
+  if (agent.hasDestination && agent.crowdIndex >= 0 && target == agent.requestedTarget) {
+    const dtCrowdAgent& ag = *crowd->getAgent(agent.crowdIndex);
+    if (agent.moving ? ag.targetState == DT_CROWDAGENT_TARGET_VALID
+                     : dtVdist(ag.npos, &agent.destination.x) <= ArrivalDistance(agent))
+      return true;
+  }
   dtPolyRef ref = 0;
   Vector3 point;
   if (!mesh->Nearest(target, mesh->QueryExtents(), AllAreas, &point, &ref)) return false;
   agent.destination = point;
+  agent.requestedTarget = target;
   agent.hasDestination = true;
   if (agent.crowdIndex < 0) {
     agent.moving = true;  // asked again when it joins
@@ -287,9 +295,14 @@ void NavigationSystem::Animate(float deltaTime) {
       params.maxSpeed = std::min(params.maxSpeed, BrakingSpeed(*a, remaining));
     // Standing agents only keep apart from those that touch them: no velocity search, no path
     // upkeep, and a short neighbour search.
+    const dtCrowdAgent& ag = *crowd->getAgent(a->crowdIndex);
     if (!a->moving) {
       params.updateFlags = DT_CROWD_SEPARATION;
       params.collisionQueryRange = params.radius * 3.0f;
+    } else if (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0) {
+      // Nobody and no wall was near in the last frame: the velocity search would find the
+      // straight way anyway.
+      params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     }
     crowd->updateAgentParameters(a->crowdIndex, &params);
   }
