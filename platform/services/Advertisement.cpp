@@ -4,7 +4,7 @@
 
 namespace sg {
 
-const char* Name(AdsInitializationError e) {
+const char* ToString(AdsInitializationError e) {
   switch (e) {
     case AdsInitializationError::InternalError:
       return "InternalError";
@@ -15,7 +15,7 @@ const char* Name(AdsInitializationError e) {
   }
 }
 
-const char* Name(AdsLoadError e) {
+const char* ToString(AdsLoadError e) {
   switch (e) {
     case AdsLoadError::InitializeFailed:
       return "InitializeFailed";
@@ -32,7 +32,7 @@ const char* Name(AdsLoadError e) {
   }
 }
 
-const char* Name(AdsShowError e) {
+const char* ToString(AdsShowError e) {
   switch (e) {
     case AdsShowError::NotInitialized:
       return "NotInitialized";
@@ -53,7 +53,7 @@ const char* Name(AdsShowError e) {
   }
 }
 
-const char* Name(AdsShowCompletionState s) {
+const char* ToString(AdsShowCompletionState s) {
   switch (s) {
     case AdsShowCompletionState::Completed:
       return "Completed";
@@ -190,7 +190,7 @@ void Advertisement::Finish(AdsShowCompletionState state) {
   ShowTarget target = std::move(currentTarget);
   currentTarget = {};
   std::string placementId = current.placementId;
-  world.log.Info("ads: \"{}\" {}", placementId, Name(state));
+  world.log.Info("ads: \"{}\" {}", placementId, ToString(state));
   if (auto* l = target.listener.Get()) l->OnShowComplete(placementId, state);
   if (target.onResult)
     target.onResult(state == AdsShowCompletionState::Completed ? ShowResult::Finished

@@ -34,10 +34,10 @@ enum class AdsShowCompletionState { Completed, Skipped, Unknown };
 enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
 
 // Names for log lines: "NoFill", "NotReady", ...
-const char* Name(AdsInitializationError e);
-const char* Name(AdsLoadError e);
-const char* Name(AdsShowError e);
-const char* Name(AdsShowCompletionState s);
+const char* ToString(AdsInitializationError e);
+const char* ToString(AdsLoadError e);
+const char* ToString(AdsShowError e);
+const char* ToString(AdsShowCompletionState s);
 
 // Listeners; a component that is one is not called once it is destroyed.
 class AdsInitializationListener {
