@@ -11,8 +11,8 @@ ValueList UIBinding::ArgumentsFor(const MethodInfo& m, const Value* ownValue) co
   return arguments;
 }
 
-bool UIBinding::Check(const Value* ownValue, std::string* error) const {
-  if (method.empty()) return true;
+bool UIBinding::Check(const Value* ownValue, std::string* error, Target need) const {
+  if (method.empty() || (!target && need == Target::MayComeLater)) return true;
   if (!target) {
     *error = fmt::format("no target for \"{}\"", method);
     return false;

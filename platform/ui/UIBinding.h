@@ -16,8 +16,10 @@ struct UIBinding {
   ValueList arguments;
 
   // Whether the call can be made: a target, a method of that name, and arguments that fit its
-  // parameters. `ownValue` is the widget's value, or null for a widget without one.
-  bool Check(const Value* ownValue, std::string* error) const;
+  // parameters. `ownValue` is the widget's value, or null for a widget without one. When loading,
+  // a missing target passes: a prefab's widgets get theirs from the instance or from code.
+  enum class Target { Required, MayComeLater };
+  bool Check(const Value* ownValue, std::string* error, Target target = Target::Required) const;
   // Makes the call; a failure is an error on `widget`'s world log.
   void Call(const Component& widget, const Value* ownValue) const;
 

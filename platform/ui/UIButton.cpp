@@ -27,7 +27,8 @@ void UIButton::Start() {
 }
 
 bool UIButton::CheckBindings(std::string* error) const {
-  return Binding(onPress).Check(nullptr, error) && Binding(onRelease).Check(nullptr, error);
+  return Binding(onPress).Check(nullptr, error, UIBinding::Target::MayComeLater) &&
+         Binding(onRelease).Check(nullptr, error, UIBinding::Target::MayComeLater);
 }
 
 SG_COMPONENT(UIButton, UIControl) {

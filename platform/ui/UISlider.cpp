@@ -27,7 +27,8 @@ float UISlider::ValueAt(Vector2 at) const {
 void UISlider::Start() {
   CheckRect();
   std::string error;
-  if (!CheckBindings(&error)) GetWorld().log.Error("UISlider on \"{}\": {}", Owner().Path(), error);
+  sg::Value v(value);
+  if (!Binding().Check(&v, &error)) GetWorld().log.Error("UISlider on \"{}\": {}", Owner().Path(), error);
 }
 
 void UISlider::PointerDown(Vector2 at) {
@@ -46,7 +47,7 @@ void UISlider::PointerUp(Vector2 at) {
 
 bool UISlider::CheckBindings(std::string* error) const {
   sg::Value v(value);
-  return Binding().Check(&v, error);
+  return Binding().Check(&v, error, UIBinding::Target::MayComeLater);
 }
 
 SG_COMPONENT(UISlider, UIControl) {

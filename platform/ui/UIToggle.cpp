@@ -25,7 +25,8 @@ void UIToggle::Start() {
   CheckRect();
   ShowCheckmark();
   std::string error;
-  if (!CheckBindings(&error)) GetWorld().log.Error("UIToggle on \"{}\": {}", Owner().Path(), error);
+  Value v(isOn);
+  if (!Binding().Check(&v, &error)) GetWorld().log.Error("UIToggle on \"{}\": {}", Owner().Path(), error);
 }
 
 void UIToggle::PointerUp(Vector2 at) {
@@ -34,7 +35,7 @@ void UIToggle::PointerUp(Vector2 at) {
 
 bool UIToggle::CheckBindings(std::string* error) const {
   Value v(isOn);
-  return Binding().Check(&v, error);
+  return Binding().Check(&v, error, UIBinding::Target::MayComeLater);
 }
 
 SG_COMPONENT(UIToggle, UIControl) {

@@ -202,8 +202,6 @@ TEST_F(SceneBindingTest, ABindingThatCannotBeMadeFailsTheLoad) {
        "Menu.ShowAd(true or false): expected true or false"},
       {"one reference short", Button(R"("onPress": "SelectEasy", "arguments": [{"ref": 3}, {"ref": 4}])"),
        "takes 3 arguments, given 2"},
-      {"no target", R"({"name": "B", "components": [{"type": "UIRect"}, {"type": "UIButton", "onRelease": "zvuk"}]})",
-       "no target for \"zvuk\""},
       {"a toggle's value does not fit", R"({"name": "T", "components": [{"type": "UIRect"},
          {"type": "UIToggle", "target": {"ref": 2}, "onChange": "Options"}]})",
        "Menu.Options(a string): expected a string"},
@@ -217,6 +215,13 @@ TEST_F(SceneBindingTest, ABindingThatCannotBeMadeFailsTheLoad) {
         << c.name << ": " << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
   }
+  // A target may come later (from a prefab instance, or code); without one at start it is an error.
+  std::string error;
+  ASSERT_TRUE(
+      Load(R"({"name": "B", "components": [{"type": "UIRect"}, {"type": "UIButton", "onRelease": "zvuk"}]})", &error))
+      << error;
+  world.Step(0.02f);
+  EXPECT_TRUE(world.log.Contains(LogLevel::Error, "UIButton on \"Canvas/B\": no target for \"zvuk\""));
 }
 
 }  // namespace
