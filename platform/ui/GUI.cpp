@@ -45,12 +45,17 @@ Color GUI::GetColor() {
 void GUI::DrawTexture(const Rect& rect, std::shared_ptr<Texture> texture) {
   Begin();
   if (!texture) return;
-  commands.push_back({GUICommand::Kind::Texture, rect, matrix, color, std::move(texture), "", 0});
+  commands.push_back({GUICommand::Kind::Texture, rect, matrix, color, std::move(texture), "", 0, false});
 }
 
-void GUI::Label(const Rect& rect, const std::string& text, float fontSize) {
+void GUI::Label(const Rect& rect, const std::string& text, float fontSize, bool centred) {
   Begin();
-  commands.push_back({GUICommand::Kind::Label, rect, matrix, color, nullptr, text, fontSize});
+  commands.push_back({GUICommand::Kind::Label, rect, matrix, color, nullptr, text, fontSize, centred});
+}
+
+void GUI::Box(const Rect& rect) {
+  Begin();
+  commands.push_back({GUICommand::Kind::Box, rect, matrix, color, nullptr, "", 0, false});
 }
 
 const std::vector<GUICommand>& GUI::Commands() const {

@@ -12,14 +12,15 @@ using Matrix3 = glm::mat3;
 
 // One thing drawn in the GUI pass, as it was asked for.
 struct GUICommand {
-  enum class Kind { Texture, Label };
+  enum class Kind { Texture, Label, Box };
   Kind kind = Kind::Texture;
   Rect rect;             // GUI pixels, before the matrix
   Matrix3 matrix{1.0f};  // the GUI matrix at the time: GUI pixels to screen pixels (origin top left)
   Color color{1, 1, 1, 1};
   std::shared_ptr<Texture> texture;
   std::string text;
-  float fontSize = 0;  // pixels, labels
+  float fontSize = 0;    // pixels, labels
+  bool centred = false;  // a label centred in its rectangle, else from its top left
 };
 
 // The immediate-mode GUI that components draw with from OnGUI. GUI coordinates are pixels with
@@ -44,7 +45,8 @@ class GUI : public WorldSystem {
   Color GetColor();
 
   void DrawTexture(const Rect& rect, std::shared_ptr<Texture> texture);
-  void Label(const Rect& rect, const std::string& text, float fontSize = 16);
+  void Label(const Rect& rect, const std::string& text, float fontSize = 16, bool centred = false);
+  void Box(const Rect& rect);  // filled with the colour
 
   // What was drawn in the current frame (empty when nothing was).
   const std::vector<GUICommand>& Commands() const;
