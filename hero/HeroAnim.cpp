@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/guiskript.h"
+#include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/audio/AudioClip.h"
@@ -142,6 +143,13 @@ void HeroAnim::Start() {
       if (self) self->DoSneak(b);
     });
   }
+  hClimb = GetComponent<HeroClimb>();
+  if (hClimb) {
+    Ref<HeroAnim> self(this);
+    hClimb->doClimbDel.Add([self](const std::string& s) {
+      if (self) self->DoClimb(s);
+    });
+  }
 
   currRot = 0;
   leanRot = 0;
@@ -180,7 +188,8 @@ void HeroAnim::Update() {
       Dash();
       break;
     case MainState::Climbing:
-      break;  // climbing clips come with climbing
+      ClimbMovement();
+      break;
     case MainState::Swimming:
       break;  // swimming clips come with swimming
     case MainState::Balance:
@@ -587,6 +596,7 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Method("EvadeReset", &HeroAnim::EvadeReset);
   t.Method("DoSneak", &HeroAnim::DoSneak);
   t.Method("DoBalance", &HeroAnim::DoBalance);
+  t.Method("DoClimb", &HeroAnim::DoClimb);
 }
 
 }  // namespace sg

@@ -2,6 +2,7 @@
 
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroClimb.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -33,6 +34,13 @@ void HeroMotor::Start() {
     });
     hAnim->doSwitchDel.Add([self](bool b) {
       if (self) self->DoSwitch(b);
+    });
+  }
+  hClimb = GetComponent<HeroClimb>();
+  if (hClimb) {
+    Ref<HeroMotor> self(this);
+    hClimb->doClimbDel.Add([self](const std::string& s) {
+      if (self) self->DoReset(s);
     });
   }
   if (!guisSkriptt)

@@ -8,6 +8,7 @@
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroCamera.h"
+#include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -43,6 +44,7 @@ class HeroFixture : public ::testing::Test {
     heroCamera->guisSkriptt = hud;
     heroCamera->cam = &cameraObject->GetTransform();
     if (HeroAnim* anim = hero->GetComponent<HeroAnim>()) anim->guisSkriptt = hud;
+    if (HeroClimb* climb = hero->GetComponent<HeroClimb>()) climb->guisSkriptt = hud;
   }
 
   SceneObject* Instance(const std::string& prefab) {
