@@ -418,6 +418,7 @@ void HeroClimb::PullUp() {
 Routine HeroClimb::Overhang() {
   Enter(ClimbState::Overhang, "Overhang");
   co_await WaitSeconds(overhangHang);
+  if (!isClimbing) co_return;
   Enter(ClimbState::Edge, "Edge");
   isOverhang = false;
 }
@@ -426,6 +427,7 @@ Routine HeroClimb::Prepare() {
   isPreparing = true;
   Enter(ClimbState::Prepare, "Prepare");
   co_await WaitSeconds(prepareWindow);
+  if (LetGoMeanwhile(isPreparing)) co_return;
   if (ReadInput().held && climbState == ClimbState::Prepare) {
     Enter(ClimbState::Climb, "Climb");
     isPreparing = false;
@@ -433,6 +435,7 @@ Routine HeroClimb::Prepare() {
   }
   isPullUp = isOverhang = false;
   co_await WaitSeconds(fallBackDelay);
+  if (LetGoMeanwhile(isPreparing)) co_return;
   nextPoint = GrabPointOfHang();
   curT = lastT;
   climbState = ClimbState::Climb;
@@ -447,6 +450,7 @@ Routine HeroClimb::PreShort(ClimbState cS) {
     co_await NextFrame();
   else
     co_await WaitSeconds(preShortWindow);
+  if (LetGoMeanwhile(isPreShort)) co_return;
   PlaySound();
   if (ReadInput().held && climbState == ClimbState::PreShort) {
     Enter(cS, "Short");
@@ -455,6 +459,7 @@ Routine HeroClimb::PreShort(ClimbState cS) {
   }
   isPullUp = isOverhang = false;
   co_await WaitSeconds(preShortFallBack);
+  if (LetGoMeanwhile(isPreShort)) co_return;
   if (curT && !HoldIs("climbArea")) {
     nextPoint = GrabPointOfHang();
     curT = lastT;
@@ -469,12 +474,14 @@ Routine HeroClimb::PreTop() {
   isPreparing = true;
   Enter(ClimbState::Prepare, HoldIs("climbObjectTopOh") ? "PreOh" : "Prepare");
   co_await WaitSeconds(preTopWindow);
+  if (LetGoMeanwhile(isPreparing)) co_return;
   if (ReadInput().held && climbState == ClimbState::Prepare) {
     Enter(ClimbState::Top, "Top");
     isPreparing = false;
     co_return;
   }
   co_await WaitSeconds(fallBackDelay);
+  if (LetGoMeanwhile(isPreparing)) co_return;
   Enter(ClimbState::Edge, "Edge");
   isPreparing = false;
 }
@@ -490,6 +497,14 @@ Routine HeroClimb::SpeedInterval(float min, float max) {
 }
 
 // ---- helpers
+
+// The hero was released while a window was open (a ragdoll lets go of everything): the window
+// closes without bringing back a climb state, which would leave climbing stuck in it.
+bool HeroClimb::LetGoMeanwhile(bool& busy) {
+  if (isClimbing) return false;
+  busy = false;
+  return true;
+}
 
 void HeroClimb::Enter(ClimbState state, const char* event) {
   doClimbDel.Raise(event);

@@ -136,6 +136,7 @@ class HeroClimb : public Behaviour {
   void KeepWallDistance();
   void KeepEdgeHeight();
   void PlaySound();
+  bool LetGoMeanwhile(bool& busy);
 
   ClimbInput input;  // this frame's, gathered once by Update
 };
