@@ -5,6 +5,7 @@
 #include "game/guiskript.h"
 #include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
+#include "hero/HeroSwim.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Register.h"
@@ -150,6 +151,7 @@ void HeroAnim::Start() {
       if (self) self->DoClimb(s);
     });
   }
+  ListenToWaterAndRagdoll();
 
   currRot = 0;
   leanRot = 0;
@@ -191,7 +193,8 @@ void HeroAnim::Update() {
       ClimbMovement();
       break;
     case MainState::Swimming:
-      break;  // swimming clips come with swimming
+      SwimMovement();
+      break;
     case MainState::Balance:
       BalanceMovement();
       break;
@@ -313,7 +316,7 @@ void HeroAnim::DoLand() {
 }
 
 void HeroAnim::Fall() {
-  if (Grounded() || climbState != ClimbState::None) return;
+  if (Grounded() || climbState != ClimbState::None || (hSwim && hSwim->isSwimming)) return;
   if (mainState == MainState::Physic || mainState == MainState::Evade) return;
   mainState = MainState::Falling;
 }
@@ -597,6 +600,7 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Method("DoSneak", &HeroAnim::DoSneak);
   t.Method("DoBalance", &HeroAnim::DoBalance);
   t.Method("DoClimb", &HeroAnim::DoClimb);
+  t.Method("DoSwim", &HeroAnim::DoSwim);
 }
 
 }  // namespace sg

@@ -203,6 +203,8 @@ class HeroAnim : public Behaviour {
   Routine PrepareRandom(std::string a1, std::string a2, std::string a3);
   Routine PreShortRandom(std::string a1, std::string a2, std::string a3);
   Routine ShortRandom(std::string a1, std::string a2, std::string a3);
+  void DoSwim();
+  void SwimMovement();
 
   // Every clip name the hero plays or configures; the clip player must hold them all.
   static const std::vector<std::string>& ClipNames();
@@ -247,6 +249,8 @@ class HeroAnim : public Behaviour {
     ActionState reloadState;
   };
 
+  // Appends the handlers to the swimming and ragdoll channels.
+  void ListenToWaterAndRagdoll();
   void Movement();
   void JumpOff();
   void FreeFall();

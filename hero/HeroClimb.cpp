@@ -5,6 +5,7 @@
 
 #include "game/guiskript.h"
 #include "hero/HeroMotor.h"
+#include "hero/HeroSwim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -64,6 +65,7 @@ void HeroClimb::Start() {
   climbState = ClimbState::None;
   GetWorld().System<PhysicsWorld>().IgnoreLayerCollision(climbIgnoredLayer, climbLayer);
   hMove = GetComponent<HeroMotor>();
+  hSwim = GetComponent<HeroSwim>();
   cacheDist = checkDistance;
   if (!guisSkriptt)
     GetWorld().log.Error("HeroClimb on \"{}\": guisSkriptt (the HUD) is not set; only the keyboard climbs",
@@ -518,8 +520,7 @@ void HeroClimb::Grip(bool held) {
 
 bool HeroClimb::Grounded() const { return hMove && hMove->grounded; }
 
-// Swimming comes with the hero's swimming component.
-bool HeroClimb::Swimming() const { return false; }
+bool HeroClimb::Swimming() const { return hSwim && hSwim->isSwimming; }
 
 bool HeroClimb::HoldIs(const char* name) const { return curT && curT->Owner().name == name; }
 

@@ -28,6 +28,7 @@ class AudioClip;
 class AudioSource;
 class guiskript;
 class HeroMotor;
+class HeroSwim;
 class RigidBody;
 class Transform;
 struct RaycastHit;
@@ -86,6 +87,7 @@ class HeroClimb : public Behaviour {
   float cacheDist = 0;
   float edgeSpeed = 0.7f;
   Ref<HeroMotor> hMove;
+  Ref<HeroSwim> hSwim;
   bool isClimbing = false;
   Ref<guiskript> guisSkriptt;
 

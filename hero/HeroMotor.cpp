@@ -3,6 +3,7 @@
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroClimb.h"
+#include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -40,6 +41,13 @@ void HeroMotor::Start() {
   if (hClimb) {
     Ref<HeroMotor> self(this);
     hClimb->doClimbDel.Add([self](const std::string& s) {
+      if (self) self->DoReset(s);
+    });
+  }
+  hPhys = GetComponent<HeroPhysic>();
+  if (hPhys) {
+    Ref<HeroMotor> self(this);
+    hPhys->doPhysDel.Add([self](const std::string& s) {
       if (self) self->DoReset(s);
     });
   }

@@ -15,6 +15,7 @@ namespace sg {
 class guiskript;
 class HeroAnim;
 class HeroClimb;
+class HeroPhysic;
 class RigidBody;
 struct RaycastHit;
 
@@ -56,6 +57,7 @@ class HeroMotor : public Behaviour {
   Transform* hero = nullptr;
   HeroAnim* hAnim = nullptr;
   Ref<HeroClimb> hClimb;
+  Ref<HeroPhysic> hPhys;
   MoveState moveState = MoveState::Normal;
   bool grounded = false;
   Vector3 evadeDir{0, 0, 0};

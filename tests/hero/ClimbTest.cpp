@@ -5,6 +5,8 @@
 #include "hero/ClimbFixture.h"
 #include "hero/HeroAnimFixture.h"
 #include "hero/HeroClimb.h"
+#include "hero/HeroPhysic.h"
+#include "hero/HeroSwim.h"
 #include "platform/core/SceneObject.h"
 
 namespace sg::test {
@@ -18,7 +20,7 @@ class ClimbTest : public HeroAnimFixture {
   using HeroFixture::hero;
   using HeroFixture::motor;
 
-  ClimbTest() : climb(hero->GetComponent<HeroClimb>()) { watch.Attach(*climb); }
+  ClimbTest() : climb(hero->GetComponent<HeroClimb>()), swim(hero->GetComponent<HeroSwim>()) { watch.Attach(*climb); }
 
   // A climbable object on layer 9: its origin on the edge line (or a wall's top), its forward
   // axis into the wall, `length` along its X axis; the collider in its own units.
@@ -64,6 +66,7 @@ class ClimbTest : public HeroAnimFixture {
   Vector3 Position() const { return hero->GetTransform().Position(); }
 
   HeroClimb* climb;
+  HeroSwim* swim;
   ClimbWatch watch;
 };
 
@@ -142,6 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
                  State::None, "", false},
         GrabCase{"InTheAirAnEdgeWithinReach", InAir("climbObject", 0.3f), State::Climb, "Catch", true},
         GrabCase{"InTheAirAnEdgeBeyondReach", InAir("climbObject", 0.5f), State::None, "", false},
+        GrabCase{"SwimmingTheProbeReachesAsFarAsStanding",
+                 [](ClimbTest& t) {
+                   InAir("climbObject", 2.0f)(t);
+                   t.swim->isSwimming = true;
+                 },
+                 State::Climb, "Catch", true},
+        GrabCase{"SwimmingAWallIsGotOntoFirst",
+                 [](ClimbTest& t) {
+                   InAir("climbWall", 0.3f)(t);
+                   t.swim->isSwimming = true;
+                 },
+                 State::WallJump, "WallJump", true},
         // Letting go of a wall is the same control: the wall move of the grab's own frame drops.
         GrabCase{"InTheAirAWallGrabbedAndDropped", InAir("climbWall", 0.3f), State::None, "WallClimb", true}),
     [](const ::testing::TestParamInfo<GrabCase>& info) { return std::string(info.param.name); });
@@ -331,6 +346,18 @@ TEST_F(ClimbTest, TheCameraIsThirdPersonWhileClimbingAndTheMotorWalksNormallyAft
   Frames(2);
   hud->backward2();
   EXPECT_EQ(heroCamera->camState, HeroCamera::CameraState::FirstPerson);
+}
+
+TEST_F(ClimbTest, ARagdollLetsGoOfTheHoldAndClimbingWaitsForItsEnd) {
+  HangOn();
+  HeroPhysic& ragdoll = *hero->GetComponent<HeroPhysic>();
+  ragdoll.StartRagdoll();
+  EXPECT_FALSE(climb->isClimbing);
+  EXPECT_FALSE(climb->canClimb);
+  EXPECT_EQ(watch.events.back(), "None");
+  EXPECT_FALSE(body->IsKinematic());
+  ragdoll.EndRagdoll();
+  EXPECT_TRUE(climb->canClimb);
 }
 
 TEST_F(ClimbTest, WithoutClimbingTheComponentDoesNothing) {
