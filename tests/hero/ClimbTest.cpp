@@ -151,12 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                    t.swim->isSwimming = true;
                  },
                  State::Climb, "Catch", true},
-        GrabCase{"SwimmingAWallIsGotOntoFirst",
+        GrabCase{"SwimmingAWallIsGotOntoAndClimbed",
                  [](ClimbTest& t) {
                    InAir("climbWall", 0.3f)(t);
                    t.swim->isSwimming = true;
                  },
-                 State::WallJump, "WallJump", true},
+                 State::WallClimb, "WallJump WallClimb", true},
         // Letting go of a wall is the same control: the wall move of the grab's own frame drops.
         GrabCase{"InTheAirAWallGrabbedAndDropped", InAir("climbWall", 0.3f), State::None, "WallClimb", true}),
     [](const ::testing::TestParamInfo<GrabCase>& info) { return std::string(info.param.name); });
