@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
-namespace sg::sounds {
+namespace make_sounds {
 namespace {
 
-constexpr int rate = 22050;
 constexpr double pi = 3.14159265358979323846;
 
 // One variation: the hand slaps the hold (a low thump), grit scrapes under the fingers
@@ -27,11 +27,11 @@ constexpr Variation variations[] = {
 };
 
 std::vector<float> Make(const Variation& v) {
-  std::vector<float> out(static_cast<size_t>(v.length * rate));
+  std::vector<float> out(static_cast<size_t>(v.length * climbSoundRate));
   uint64_t state = v.seed;
   double lowPass = 0, breathNoise = 0;
   for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / rate;
+    double t = static_cast<double>(i) / climbSoundRate;
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     double white = static_cast<double>(state >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
 
@@ -62,8 +62,8 @@ std::vector<float> Make(const Variation& v) {
 std::vector<Sound> ClimbSounds() {
   std::vector<Sound> sounds;
   int n = 1;
-  for (const Variation& v : variations) sounds.push_back({"climb_" + std::to_string(n++), Make(v), rate});
+  for (const Variation& v : variations) sounds.push_back({"climb_" + std::to_string(n++), Make(v)});
   return sounds;
 }
 
-}  // namespace sg::sounds
+}  // namespace make_sounds

@@ -1,16 +1,14 @@
 #pragma once
-// The hero's climbing sounds: a grip on stone with a short breath of effort, three variations.
-#include <string>
 #include <vector>
 
-namespace sg::sounds {
+#include "EnemySounds.h"
 
-struct Sound {
-  std::string name;
-  std::vector<float> samples;  // mono
-  int rate;
-};
+namespace make_sounds {
 
+inline constexpr int climbSoundRate = 22050;
+
+// The hero's climbing sounds: a hand slapping the hold, grit under the fingers and a breath of
+// effort, in three variations ("climb_1" to "climb_3").
 std::vector<Sound> ClimbSounds();
 
-}  // namespace sg::sounds
+}  // namespace make_sounds

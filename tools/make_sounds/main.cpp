@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClimbSounds.h"
+#include "EnemySounds.h"
 #include "platform/audio/Wav.h"
 
 namespace {
@@ -113,14 +114,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s: %.1f s\n", (folder / "music_loop.wav").c_str(), clip->Length());
-  for (sg::sounds::Sound& sound : sg::sounds::ClimbSounds()) {
-    auto made = sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, sound.rate);
-    std::filesystem::path file = folder / (sound.name + ".wav");
-    if (!sg::SaveWav(file, *made, sg::WavFormat::Pcm16, &error)) {
+  auto save = [&](make_sounds::Sound& sound, int soundRate) {
+    auto made = sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, soundRate);
+    return sg::SaveWav(folder / (sound.name + ".wav"), *made, sg::WavFormat::Pcm16, &error);
+  };
+  for (make_sounds::Sound& sound : make_sounds::EnemySounds())
+    if (!save(sound, make_sounds::enemySoundRate)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    std::printf("%s: %.2f s\n", file.c_str(), made->Length());
-  }
+  for (make_sounds::Sound& sound : make_sounds::ClimbSounds())
+    if (!save(sound, make_sounds::climbSoundRate)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
   return 0;
 }
