@@ -49,6 +49,7 @@ App::~App() {
 int App::Run() {
   if (int code = Start()) return code;
   Loop();
+  const std::string passes = profile.Report();  // before the screenshot's extra drawing
   if (!options.screenshot.empty()) {
     // The last frame is on screen already; drawing the same world again gives the same picture.
     DrawFrame();
@@ -64,6 +65,7 @@ int App::Run() {
     std::nth_element(frameTimes.begin(), p95, frameTimes.end());
     Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps), 95th percentile {:.2f} ms", framesRun,
                     world->input.ScreenWidth(), world->input.ScreenHeight(), mean * 1000, 1 / mean, *p95 * 1000.0));
+    if (profile.Enabled()) Say(passes);
   }
   return 0;
 }
@@ -81,6 +83,7 @@ int App::Start() {
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
+  if (options.profile) profile.Enable();
 
   std::string error;
   std::vector<std::string> scenes = world->BuildScenes(&error);
@@ -159,13 +162,14 @@ bool App::PollEvents() {
 void App::DrawFrame() {
   int w = 0, h = 0;
   window->DrawableSize(w, h);
-  drawer->Draw(*world, w, h);
+  drawer->Draw(*world, w, h, profile);
   gui->BeginFrame();
   int points = 1, unused = 0;
   SDL_GetWindowSize(window->Handle(), &points, &unused);
   hud.Draw(*world, gui->TextFont(), static_cast<float>(w) / static_cast<float>(std::max(points, 1)));
   overlay.Draw(*world, stats, gui->OverlayFont());
   gui->EndFrame();
+  profile.Mark("hud");
 }
 
 void App::KeepScreenAwake() {
@@ -194,16 +198,19 @@ void App::Loop() {
   float frameTime = fixedFrameTime;
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     if (!PollEvents()) break;
+    profile.BeginFrame();
     input->BeginFrame();
     if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
     if (options.houseAd > 0 && frame == 2)
       world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
     world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
     if (world->QuitRequested()) break;
+    profile.Mark("step");
     KeepScreenAwake();
     DrawFrame();
     SaveCaptures();
     window->Swap();
+    profile.Mark("swap");
 
     Uint64 now = SDL_GetPerformanceCounter();
     frameTime = static_cast<float>(static_cast<double>(now - last) / ticks);

@@ -42,6 +42,7 @@ const char* Usage() {
          "  --call OBJ:TYPE.M   call method M of component TYPE on object OBJ before the first frame\n"
          "                      (e.g. --call HUD:guiskript.forward holds the forward pad)\n"
          "  --house-ad SECONDS  show the ad service's house ad at start, its countdown this long\n"
+         "  --profile           with --frames: each pass's share of the frame time (waits for the GPU)\n"
          "keys: F3 debug overlay, F11 fullscreen\n";
 }
 
@@ -54,6 +55,10 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     std::string_view flag = argv[i];
     if (flag == "--help" || flag == "-h") {
       out.help = true;
+      continue;
+    }
+    if (flag == "--profile") {
+      out.profile = true;
       continue;
     }
     if (flag.substr(0, 2) != "--") return fail("unexpected argument '" + std::string(flag) + "' (see --help)");
