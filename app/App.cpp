@@ -97,7 +97,10 @@ int App::Start() {
     return 2;
   }
 
-  window = Window::Open("Stargrip", options.width, options.height, &error);
+  window = Window::Open("Stargrip", options.width, options.height, options.samples ? options.samples : 4, &error);
+  // A software renderer pays for every sample in full: there the frame rate matters more.
+  if (!options.samples && window && window->Samples() > 1 && window->SoftwareRenderer())
+    window = (window.reset(), Window::Open("Stargrip", options.width, options.height, 1, &error));
   if (!window) {
     Say(error);
     return 1;
