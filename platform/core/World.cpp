@@ -206,7 +206,22 @@ const SceneObject* World::LoadPrefab(const std::string& nameOrPath, std::string*
   if (auto it = prefabCache.find(key); it != prefabCache.end()) return it->second;
   LoadedTree tree;
   std::string e;
-  if (!SceneLoader::LoadPrefab(*this, file, tree, &e)) {
+  bool loaded = false;
+  // A prefab is cached only once loaded, so one inside itself would otherwise load forever.
+  constexpr size_t maxPrefabNesting = 8;
+  bool cycle = std::find(prefabsLoading.begin(), prefabsLoading.end(), key) != prefabsLoading.end();
+  if (cycle || prefabsLoading.size() >= maxPrefabNesting) {
+    std::string chain;
+    for (const std::string& k : prefabsLoading) chain += std::filesystem::path(k).stem().string() + " > ";
+    e = cycle ? fmt::format("{}: the prefab contains itself ({}{})", file.string(), chain, file.stem().string())
+              : fmt::format("{}: prefabs nest more than {} files deep ({}{})", file.string(), maxPrefabNesting, chain,
+                            file.stem().string());
+  } else {
+    prefabsLoading.push_back(key);
+    loaded = SceneLoader::LoadPrefab(*this, file, tree, &e);
+    prefabsLoading.pop_back();
+  }
+  if (!loaded) {
     if (error)
       *error = e;
     else
