@@ -7,6 +7,8 @@
 #include "app/AppOptions.h"
 #include "app/DebugOverlay.h"
 #include "app/HudDrawer.h"
+#include "app/InstanceLock.h"
+#include "app/StoreNotice.h"
 
 namespace sg {
 class World;
@@ -38,6 +40,7 @@ class App {
 
   AppOptions options;
   std::filesystem::path dataFolder;
+  std::unique_ptr<InstanceLock> instanceLock;  // held for the whole run
   std::unique_ptr<World> world;
   std::unique_ptr<Window> window;
   std::unique_ptr<Gui> gui;
@@ -46,6 +49,7 @@ class App {
   std::unique_ptr<SoundOutput> sound;
   HudDrawer hud;
   DebugOverlay overlay;
+  StoreNotice storeNotice;
   FrameStats stats;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
   std::vector<float> frameTimes;      // of the run, for its closing line

@@ -17,6 +17,7 @@ World::World(WorldOptions opts) : random(opts.seed), options(std::move(opts)) {
     if (!store) log.Error("{}; progress will not be kept this run", error);
   }
   if (!store) store = KeyValueStore::OpenInMemory();
+  if (!store->Damage().empty()) log.Error("{}", store->Damage());
 }
 
 World::~World() {
