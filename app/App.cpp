@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace sg::app {
 
