@@ -159,7 +159,7 @@ void App::DrawFrame() {
   SDL_GetWindowSize(window->Handle(), &points, &unused);
   hud.Draw(*world, gui->TextFont(), static_cast<float>(w) / static_cast<float>(std::max(points, 1)));
   overlay.Draw(*world, stats, gui->OverlayFont());
-  storeNotice.Draw(gui->TextFont(), static_cast<float>(points));
+  storeNotice.Draw(gui->OverlayFont());
   gui->EndFrame();
 }
 

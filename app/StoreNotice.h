@@ -11,7 +11,7 @@ class StoreNotice {
  public:
   static constexpr int shownFrames = 600;  // about ten seconds
   std::string text;                        // empty: nothing to tell
-  void Draw(ImFont* font, float screenWidth);
+  void Draw(ImFont* font);
 
  private:
   int framesShown = 0;
