@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/World.h"
+
 namespace sg::fuzz {
 
 inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
@@ -27,5 +29,9 @@ inline std::filesystem::path AsFile(const uint8_t* data, size_t size, const std:
 }
 
 inline std::filesystem::path ContentRoot() { return std::filesystem::path(SG_SOURCE_DIR) / "content"; }
+
+// A world on the game's content shared by every input. It is never destroyed: at exit the
+// engine's other statics may be gone before it.
+inline World& LastingWorld() { return *new World(WorldOptions{ContentRoot(), {}, 1, false}); }
 
 }  // namespace sg::fuzz

@@ -10,7 +10,7 @@
 #include "platform/core/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static sg::World world(sg::WorldOptions{sg::fuzz::ContentRoot(), {}, 1, false});
+  static sg::World& world = sg::fuzz::LastingWorld();
   std::istringstream in{std::string(sg::fuzz::Text(data, size))};
   nlohmann::json j;
   sg::JsonFault fault;

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static sg::World& world = []() -> sg::World& {
-    static sg::World w(sg::WorldOptions{sg::fuzz::ContentRoot(), {}, 1, false});
+    sg::World& w = sg::fuzz::LastingWorld();
     std::string error;
     if (!w.LoadSceneNow("sandbox", &error)) std::abort();
     return w;

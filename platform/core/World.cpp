@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/SceneLoader.h"
+#include "platform/core/StrictJson.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace sg {
@@ -369,8 +370,15 @@ std::vector<std::string> World::BuildScenes(std::string* error) const {
     if (error) *error = (options.contentRoot / "build.json").string() + ": cannot be read";
     return scenes;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array()) {
+  nlohmann::json j;
+  JsonFault fault;
+  if (!ParseStrictJson(in, j, &fault)) {
+    if (error)
+      *error = (options.contentRoot / "build.json").string() + ": " + (fault.path.empty() ? "" : fault.path + ": ") +
+               fault.what;
+    return scenes;
+  }
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     if (error) *error = (options.contentRoot / "build.json").string() + ": expected {\"scenes\": [names]}";
     return scenes;
   }
