@@ -135,7 +135,7 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> templates;  // prefab templates, never woken
   std::unordered_map<std::string, SceneObject*> prefabCache;
   std::vector<std::string> prefabsLoading;  // outermost first, while prefab files load
-  std::vector<Behaviour*> toStart, updateList, fixedList, lateList, guiList;
+  std::vector<Behaviour*> toStart, updateList, fixedList, lateList, guiList, sceneLoadedList;
   struct DelayedDestroy {
     Ref<Object> target;
     double due;
