@@ -8,6 +8,7 @@
 #include "app/DebugOverlay.h"
 #include "app/HudDrawer.h"
 #include "app/InstanceLock.h"
+#include "app/LinkOpener.h"
 #include "app/StoreNotice.h"
 
 namespace sg {
@@ -37,6 +38,7 @@ class App {
   bool PollEvents();  // false once the player closes the window
   void DrawFrame();
   void SaveCaptures();
+  void KeepScreenAwake();  // as the game asks
 
   AppOptions options;
   std::filesystem::path dataFolder;
@@ -48,6 +50,8 @@ class App {
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
   HudDrawer hud;
+  LinkOpener links;
+  bool screenKeptAwake = false;
   DebugOverlay overlay;
   StoreNotice storeNotice;
   FrameStats stats;
