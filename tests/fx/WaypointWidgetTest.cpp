@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "fx/OffScreenWidget.h"
@@ -57,6 +58,17 @@ class WaypointWidgetTest : public ::testing::Test {
       if (e->GetTransform().Parent() == &widget->GetTransform()) out.push_back(e);
     return out;
   }
+  std::vector<std::string> DrawnTexts(const WaypointWidget* widget) const {
+    std::vector<std::string> out;
+    for (const ScreenElement* e : Drawn(widget))
+      if (auto* t = dynamic_cast<const ScreenText*>(e)) out.push_back(t->text);
+    return out;
+  }
+  const ScreenText* DrawnText(const WaypointWidget* widget, const std::string& text) const {
+    for (const ScreenElement* e : Drawn(widget))
+      if (auto* t = dynamic_cast<const ScreenText*>(e); t && t->text == text) return t;
+    return nullptr;
+  }
   std::vector<GUICommand> Textures() {
     std::vector<GUICommand> out;
     for (const GUICommand& c : GUI::Of(world).Commands())
@@ -79,6 +91,7 @@ TEST_F(WaypointWidgetTest, AVisibleTargetHasItsWidgetOverItAndTheOffScreenOneHid
   EXPECT_NEAR(p.x, 0.5f, 1e-5f);
   EXPECT_NEAR(p.y, 0.5f, 1e-5f);
   EXPECT_EQ(Drawn(on).size(), 4u);  // icon, label, distance, countdown
+  EXPECT_EQ(DrawnTexts(on), (std::vector<std::string>{"Gate", "20m", "0:00"}));
   EXPECT_TRUE(Drawn(off).empty());
   EXPECT_TRUE(Textures().empty()) << "no arrow while the target is in view";
 
@@ -185,7 +198,7 @@ TEST_P(OffScreenPlacementTest, ClampedToTheMarginWithTheArrowTowardTheTarget) {
     Vector2 expected(std::sin(c.rotation * Deg2Rad), -std::cos(c.rotation * Deg2Rad));  // GUI y runs down
     EXPECT_NEAR(toward.x, expected.x, 1e-3f) << c.name;
     EXPECT_NEAR(toward.y, expected.y, 1e-3f) << c.name;
-    EXPECT_NEAR(glm::length(centre - pivot), 40, 1e-2f) << c.name;
+    EXPECT_NEAR(glm::length(centre - pivot), glm::length(off->m_Arrow->m_Pivot), 1e-2f) << c.name;
   }
 }
 
@@ -202,11 +215,72 @@ TEST_P(OffScreenPlacementTest, TheCompassPutsTheWidgetOnARingAroundTheCentre) {
   EXPECT_NEAR(std::fabs(off->m_Arrow->m_Rotation), 180, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, OffScreenPlacementTest, ::testing::Values(Vector2{1280, 720}, Vector2{720, 1280}),
+INSTANTIATE_TEST_SUITE_P(Screens, OffScreenPlacementTest,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{720, 1280}, Vector2{2400, 1080}),
                          [](const auto& info) {
                            return std::to_string(static_cast<int>(info.param.x)) + "x" +
                                   std::to_string(static_cast<int>(info.param.y));
                          });
+
+// A level's markers sit on children of its checkpoints and countdowns, in a content group that is
+// switched on when the level starts; a checkpoint switches its marker between off and normal, a
+// countdown writes the time left and the critical colour each frame and removes its marker at
+// the end.
+TEST_F(WaypointWidgetTest, MarkersMadeTheWayALevelMakesThemShowWhatTheirOwnersSet) {
+  SceneObject& level = world.CreateObject("Level");
+  level.SetActive(false);
+  auto marker = [&](const char* name, Vector3 at) {
+    SceneObject& owner = world.CreateObject(name, &level.GetTransform());
+    owner.GetTransform().SetPosition(at);
+    Waypoint* w = world.CreateObject("Marker", &owner.GetTransform()).AddComponent<Waypoint>();
+    w->icon = gate->icon;
+    return w;
+  };
+  Waypoint* next = marker("Checkpoint2", {0, 0, 40});
+  next->label = "Checkpoint";
+  next->displayStyle = Waypoint::DisplayStyle::Off;
+  Waypoint* countdown = marker("Countdown", {-200, 0, 20});
+  countdown->timer = 12.3f;
+  level.SetActive(true);
+  Frames(2);
+  ASSERT_TRUE(next->OnScreenWidget() && countdown->OffScreenWidget());
+  auto* nextOn = next->OnScreenWidget()->GetComponent<OnScreenWidget>();
+  auto* countdownOff = countdown->OffScreenWidget()->GetComponent<OffScreenWidget>();
+
+  const ScreenText* hidden = DrawnText(nextOn, "Checkpoint");
+  ASSERT_TRUE(hidden) << "a switched-off checkpoint keeps its place";
+  EXPECT_EQ(hidden->color.a, 0);
+  next->displayStyle = Waypoint::DisplayStyle::Normal;  // the one before it was reached
+  Frames(1);
+  EXPECT_EQ(DrawnText(nextOn, "Checkpoint")->color.a, 1);
+  EXPECT_TRUE(DrawnText(nextOn, "40m"));
+
+  EXPECT_EQ(DrawnTexts(countdownOff), (std::vector<std::string>{"201m", "0:12"}));
+  countdown->timer = 9.5f;
+  countdown->fontColor = {1, 0, 0, 1};
+  Frames(1);
+  const ScreenText* critical = DrawnText(countdownOff, "0:09");
+  ASSERT_TRUE(critical);
+  EXPECT_EQ(critical->color, (Color{1, 0, 0, countdownOff->m_AlphaFactor}));
+  EXPECT_EQ(Textures().size(), 1u) << "the countdown's arrow";
+
+  world.Destroy(countdown);  // the time has run out
+  Frames(2);
+  EXPECT_TRUE(Textures().empty()) << "the arrow goes with the marker";
+  for (const ScreenElement* e : ScreenElement::InDrawOrder(world)) {
+    if (auto* t = dynamic_cast<const ScreenText*>(e)) EXPECT_NE(t->text, "0:09");
+  }
+}
+
+TEST_F(WaypointWidgetTest, AnOffScreenStyleWithoutAPlacementIsAnError) {
+  Registry().offScreenStyle = static_cast<OffScreenStyle>(7);
+  try {
+    off->Position({0.5f, 0.5f, 1});
+    ADD_FAILURE() << "no exception";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("style 7"), std::string::npos) << e.what();
+  }
+}
 
 TEST_F(WaypointWidgetTest, WithoutAMarkerOrACameraTheWidgetsStayCentredAndDoNothing) {
   Registry().camera = nullptr;
