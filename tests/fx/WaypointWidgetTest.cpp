@@ -268,7 +268,8 @@ TEST_F(WaypointWidgetTest, MarkersMadeTheWayALevelMakesThemShowWhatTheirOwnersSe
   Frames(2);
   EXPECT_TRUE(Textures().empty()) << "the arrow goes with the marker";
   for (const ScreenElement* e : ScreenElement::InDrawOrder(world)) {
-    if (auto* t = dynamic_cast<const ScreenText*>(e)) EXPECT_NE(t->text, "0:09");
+    auto* t = dynamic_cast<const ScreenText*>(e);
+    EXPECT_FALSE(t && t->text == "0:09") << "the countdown's texts go with it";
   }
 }
 
