@@ -8,7 +8,9 @@
 #include "app/DebugOverlay.h"
 #include "app/FrameProfile.h"
 #include "app/HudDrawer.h"
+#include "app/InstanceLock.h"
 #include "app/LinkOpener.h"
+#include "app/StoreNotice.h"
 
 namespace sg {
 class World;
@@ -41,6 +43,7 @@ class App {
 
   AppOptions options;
   std::filesystem::path dataFolder;
+  std::unique_ptr<InstanceLock> instanceLock;  // held for the whole run
   std::unique_ptr<World> world;
   std::unique_ptr<Window> window;
   std::unique_ptr<Gui> gui;
@@ -51,6 +54,7 @@ class App {
   LinkOpener links;
   bool screenKeptAwake = false;
   DebugOverlay overlay;
+  StoreNotice storeNotice;
   FrameStats stats;
   FrameProfile profile;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
