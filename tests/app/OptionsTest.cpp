@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -78,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          BadCase{{"--samples", "3"}, "bad value '3' for --samples"},
                                          BadCase{{"--scene"}, "--scene needs a value"},
                                          BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
-                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}));
+                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}),
+                         [](const testing::TestParamInfo<BadCase>& info) {
+                           // The arguments, as far as a test name can spell them.
+                           std::string name;
+                           for (const char* arg : info.param.args)
+                             for (const char* c = arg; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 TEST(KeyMap, EveryEngineKeyCanBeTyped) {
   for (const std::string& name : Input::KeyNames()) {
