@@ -140,6 +140,25 @@ TEST_F(ClimbCourseTest, LongEdgeHangShimmyAroundTheInnerCornerAndOffTheEnd) {
   EXPECT_NEAR(Angle(hero->GetTransform().Forward(), {0, 0, 1}), 0, 0.1f);
 }
 
+// The clips put the hands where climbing holds the hero: on the edge, at the wall.
+TEST_F(ClimbCourseTest, HangingTheHandsAreOnTheEdge) {
+  StandAt({-14, 0, 17.6f});
+  Pull();
+  ASSERT_TRUE(UntilState(State::Edge));
+  ExpectHanging("on the long edge");
+  Frames(30);
+  ASSERT_EQ(player->Playing().front(), "climb_hang");
+  for (const char* hand :
+       {"Hero/root/spine/spine2/upperarm_L/forearm_L/hand_L", "Hero/root/spine/spine2/upperarm_R/forearm_R/hand_R"}) {
+    SceneObject* bone = world.FindByPath(hand);
+    ASSERT_TRUE(bone) << hand;
+    // The wrist, in the edge's own units: on the edge line, within a hand's size.
+    Vector3 wrist = climb->curT->InverseTransformPoint(bone->GetTransform().Position());
+    EXPECT_NEAR(wrist.y, 0, 0.1f) << hand;
+    EXPECT_NEAR(wrist.z, 0, 0.1f) << hand;
+  }
+}
+
 TEST_F(ClimbCourseTest, LongEdgeAroundTheOuterCornerThenDropped) {
   StandAt({-11, 0, 17.6f});
   Pull();
@@ -184,7 +203,7 @@ TEST_F(ClimbCourseTest, OverhangHangThenAShortHopAndOverTheTop) {
   EXPECT_EQ(Join(watch.Distinct()), "WallJump Overhang Edge PreShort Short Overhang Edge PreOh Top None");
   EXPECT_TRUE(Played("climb_preOh"));
   EXPECT_TRUE(Played("climb_lift"));
-  ExpectReleasedOnGround(4.0f);  // on the roof
+  ExpectReleasedOnGround(4.0f);    // on the roof
   EXPECT_GT(Position().z, 24.2f);  // past the edge
 }
 
