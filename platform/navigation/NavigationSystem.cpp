@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace sg {
@@ -82,11 +83,21 @@ const dtOffMeshConnection* LinkEndingAt(const dtNavMesh& mesh, const Vector3& en
   return best;
 }
 
+// Whether a rigid body on the collider's object or above it moves it. Asked of the objects
+// rather than the physics world, whose answer would set up its bodies early and so change the
+// order in which they later step.
+bool MovedByBody(const Collider& c) {
+  if (dynamic_cast<const MeshCollider*>(&c)) return false;  // mesh colliders are static whatever is above them
+  for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
+    for (RigidBody* b : t->Owner().GetComponents<RigidBody>())
+      if (b->IsActiveAndEnabled()) return true;
+  return false;
+}
+
 // The colliders that make the walkable world: enabled, solid, not moved by a rigid body, on a walkable layer.
 void AddColliders(World& world, LayerMask layers, NavMeshSources& sources) {
   for (Collider* c : world.FindObjectsOfType<Collider>()) {
-    if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedRigidBody() || !layers.Contains(c->Owner().Layer()))
-      continue;
+    if (!c->IsActiveAndEnabled() || c->IsTrigger() || MovedByBody(*c) || !layers.Contains(c->Owner().Layer())) continue;
     Matrix4 toWorld = c->GetTransform().LocalToWorldMatrix();
     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       sources.AddBox(box->Center(), box->Size(), toWorld);
