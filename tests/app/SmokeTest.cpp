@@ -2,6 +2,9 @@
 // the on-screen forward pad held, judged from its screenshots. One test, so that the program
 // runs twice, not once per check.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 #include <stb/stb_image.h>
 #include <unistd.h>
 
@@ -91,8 +94,20 @@ Picture Shoot(const std::filesystem::path& folder, const std::string& name, cons
                         (folder / "data").string() + " --scene " + scene + " --frames " + std::to_string(frames) +
                         " --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
                         (folder / (name + ".log")).string() + " 2>&1";
+  // A freshly started X server now and then turns SDL's first connection away when many start at
+  // once; the program says so and draws nothing, and a second run gets through.
+  std::string said;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (std::system(command.c_str()) == 0) {
+      said.clear();
+      break;
+    }
+    std::ifstream log(folder / (name + ".log"));
+    said = std::string(std::istreambuf_iterator<char>(log), {});
+    if (said.find("no display to open a window on") == std::string::npos) break;
+  }
+  if (!said.empty()) ADD_FAILURE() << command << "\nfailed, saying:\n" << said;
   Picture p;
-  EXPECT_EQ(0, std::system(command.c_str())) << command;
   EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
   return p;
 }
