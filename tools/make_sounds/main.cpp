@@ -9,6 +9,7 @@
 
 #include "ClimbSounds.h"
 #include "EnemySounds.h"
+#include "HeroSounds.h"
 #include "platform/audio/Wav.h"
 
 namespace {
@@ -125,6 +126,11 @@ int main(int argc, char** argv) {
     }
   for (make_sounds::Sound& sound : make_sounds::ClimbSounds())
     if (!save(sound, make_sounds::climbSoundRate)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  for (make_sounds::Sound& sound : make_sounds::HeroSounds())
+    if (!save(sound, make_sounds::heroSoundRate)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
