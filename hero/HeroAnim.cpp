@@ -587,6 +587,10 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Method("EvadeReset", &HeroAnim::EvadeReset);
   t.Method("DoSneak", &HeroAnim::DoSneak);
   t.Method("DoBalance", &HeroAnim::DoBalance);
+  t.Method("utok", &HeroAnim::utok);
+  t.Method("showAd", &HeroAnim::showAd);
+  t.Method("vypniSkokLabel", &HeroAnim::vypniSkokLabel);
+  t.Method("pausee", &HeroAnim::pausee);
 }
 
 }  // namespace sg

@@ -20,6 +20,7 @@ class ClipPlayer;
 class ClipState;
 class RigidBody;
 class AudioClip;
+class Collider;
 class guiskript;
 class HeroMotor;
 class HeroClimb;
@@ -195,6 +196,13 @@ class HeroAnim : public Behaviour {
   void Sneak();
   void DoBalance(bool b);
   void BalanceMovement();
+
+  // Level rules: stars, the jump-down hint, death and end volumes, enemy hits.
+  void OnTriggerEnter(Collider& other) override;
+  void utok();  // one enemy hit
+  void showAd();
+  void vypniSkokLabel();
+  void pausee();
 
   // Every clip name the hero plays or configures; the clip player must hold them all.
   static const std::vector<std::string>& ClipNames();
