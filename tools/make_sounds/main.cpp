@@ -1,17 +1,20 @@
-// Writes the sandbox's generated sounds into content/sounds/ (or the folder given).
+// Writes the game's generated sounds into content/sounds/ (or the folder given).
 // The output is the same on every run: the notes and the noise are fixed.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/Wav.h"
+#include "tools/make_sounds/LevelSounds.h"
 
 namespace {
 
-constexpr int rate = 22050;  // plenty for a background loop, and half the file size
+constexpr int rate = 22050;   // plenty for a background loop, and half the file size
 constexpr double beat = 0.5;  // 120 beats per minute
 constexpr int bars = 4;
 constexpr double pi = 3.14159265358979323846;
@@ -90,7 +93,8 @@ std::vector<float> MusicLoop() {
     for (int b = 0; b < 4; ++b) {
       double at = barStart + b * beat;
       if (b % 2 == 0)  // kick: a falling sine
-        track.Note(at, 0.2, 0.6, 18, [](double t) { return std::sin(2 * pi * (45 * t + 75 * (1 - std::exp(-30 * t)) / 30)); });
+        track.Note(at, 0.2, 0.6, 18,
+                   [](double t) { return std::sin(2 * pi * (45 * t + 75 * (1 - std::exp(-30 * t)) / 30)); });
       else  // snare: a burst of noise
         track.Note(at, 0.15, 0.2, 25, [&noise](double) { return noise.Next(); });
       track.Note(at + beat / 2, 0.05, 0.08, 60, [&noise](double) { return noise.Next(); });  // hat
@@ -104,12 +108,17 @@ std::vector<float> MusicLoop() {
 int main(int argc, char** argv) {
   std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::path(SG_SOURCE_DIR) / "content/sounds";
   std::filesystem::create_directories(folder);
-  auto clip = sg::AudioClip::Create("music_loop", MusicLoop(), 1, rate);
-  std::string error;
-  if (!sg::SaveWav(folder / "music_loop.wav", *clip, sg::WavFormat::Pcm16, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+  std::vector<std::shared_ptr<sg::AudioClip>> clips = {sg::AudioClip::Create("music_loop", MusicLoop(), 1, rate)};
+  for (auto& sound : sg::sounds::LevelSounds())
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, sound.rate));
+  for (auto& clip : clips) {
+    std::filesystem::path file = folder / (clip->Name() + ".wav");
+    std::string error;
+    if (!sg::SaveWav(file, *clip, sg::WavFormat::Pcm16, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s: %.1f s\n", file.c_str(), clip->Length());
   }
-  std::printf("%s: %.1f s\n", (folder / "music_loop.wav").c_str(), clip->Length());
   return 0;
 }
