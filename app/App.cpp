@@ -14,10 +14,12 @@
 #include "app/Screenshot.h"
 #include "app/SoundOutput.h"
 #include "app/Window.h"
+#include "game/StoreKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace sg::app {
 
@@ -82,9 +84,9 @@ int App::Start() {
     Say(error.empty() ? content.string() + "/build.json lists no scenes" : error);
     return 2;
   }
-  std::string scene = options.scene.empty() ? scenes.front() : options.scene;
-  if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
-    Say(fmt::format("unknown scene '{}': {}/build.json lists {}", scene, content.string(), fmt::join(scenes, ", ")));
+  if (!options.scene.empty() && std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+    Say(fmt::format("unknown scene '{}': {}/build.json lists {}", options.scene, content.string(),
+                    fmt::join(scenes, ", ")));
     return 2;
   }
 
@@ -111,7 +113,8 @@ int App::Start() {
     world->log.Info("no sound device ({}); playing silent", error);
   world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
 
-  if (!world->LoadSceneNow(scene, &error)) {
+  if (options.level) world->Store().SetInt(keys::level, *options.level);
+  if (!LoadFirstScene(options.scene.empty() ? scenes : std::vector<std::string>{options.scene}, &error)) {
     Say(error);
     return 1;
   }
@@ -121,6 +124,18 @@ int App::Start() {
       return 2;
     }
   return 0;
+}
+
+bool App::LoadFirstScene(const std::vector<std::string>& candidates, std::string* error) {
+  std::vector<std::string> failures;
+  for (const std::string& scene : candidates) {
+    std::string why;
+    if (world->LoadSceneNow(scene, &why)) return true;
+    if (candidates.size() > 1) world->log.Info("scene '{}' skipped: {}", scene, why);
+    failures.push_back(std::move(why));
+  }
+  *error = fmt::format("{}", fmt::join(failures, "; "));
+  return false;
 }
 
 bool App::PollEvents() {

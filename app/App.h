@@ -31,6 +31,8 @@ class App {
 
  private:
   int Start();
+  // Loads the first of these scenes that loads; the others' faults go to the log.
+  bool LoadFirstScene(const std::vector<std::string>& candidates, std::string* error);
   void Loop();
   bool PollEvents();  // false once the player closes the window
   void DrawFrame();

@@ -9,7 +9,8 @@ namespace sg::app {
 
 // What the command line asks of the desktop program.
 struct AppOptions {
-  std::string scene;                 // empty: the first scene of the build
+  std::string scene;                 // empty: the first scene of the build that loads
+  std::optional<int> level;          // written under "level" before the scene loads, as the menu does
   int frames = 0;                    // 0: until the player quits; else quit after N frames of 1/60 s
   std::filesystem::path screenshot;  // PNG of the last frame drawn
   std::optional<uint64_t> seed;      // unset: a fixed seed for automated runs, the clock otherwise

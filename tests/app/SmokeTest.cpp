@@ -84,7 +84,8 @@ Expected ReadContent() {
 Picture Shoot(const std::filesystem::path& folder, const std::string& name, const std::string& extra) {
   std::filesystem::path shot = folder / (name + ".png");
   std::string command =
-      "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+      "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
+      "1280x720x24' " +
       std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " + (folder / "data").string() +
       " --scene sandbox --frames 120 --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
       (folder / (name + ".log")).string() + " 2>&1";
