@@ -80,12 +80,13 @@ class Reader {
 
   void Read(const json& doc) {
     if (!doc.is_object()) throw Fault{"", "expected a JSON object"};
-    static const char* const keys[] = {"scene", "seed", "frame_dt", "fixed_dt", "frames", "events", "trace", "every"};
+    static const char* const keys[] = {"scene",  "seed",  "frame_dt", "fixed_dt", "frames",
+                                       "events", "trace", "every",    "store"};
     for (auto& [key, v] : doc.items())
       if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
         throw Fault{"/" + key,
                     "unknown key (a scenario holds scene, seed, frame_dt, fixed_dt, frames, events, "
-                    "trace, every)"};
+                    "trace, every, store)"};
     if (!doc.contains("scene")) throw Fault{"", "expected a \"scene\""};
     s.scene = String(doc["scene"], "/scene", "the name of a scene or the path of a scene file");
     if (std::filesystem::path p = s.scene; p.extension() == ".json" && p.is_relative())
@@ -101,9 +102,26 @@ class Reader {
     if (doc.contains("every")) s.every = IntegerFrom(doc["every"], 1, INT_MAX, "/every", "an integer, 1 or more");
     if (doc.contains("events")) ReadEvents(doc["events"]);
     if (doc.contains("trace")) ReadTrace(doc["trace"]);
+    if (doc.contains("store")) ReadStore(doc["store"]);
   }
 
  private:
+  void ReadStore(const json& values) {
+    if (!values.is_object()) throw Fault{"/store", "expected an object of keys and numbers"};
+    for (auto& [key, v] : values.items()) {
+      StoredValue stored{.key = key};
+      if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) {
+        stored.integer = v.get<int32_t>();
+      } else if (v.is_number_float()) {
+        stored.isFloat = true;
+        stored.number = v.get<float>();
+      } else {
+        throw Fault{"/store/" + key, "expected a 32-bit integer or a float"};
+      }
+      s.store.push_back(stored);
+    }
+  }
+
   void ReadEvents(const json& list) {
     if (!list.is_array()) throw Fault{"/events", "expected a list of events"};
     for (size_t i = 0; i < list.size(); ++i) s.events.push_back(ReadEvent(list[i], "/events/" + std::to_string(i)));

@@ -34,6 +34,14 @@ struct TracedField {
   const FieldInfo* field = nullptr;
 };
 
+// A value written into the store before the scene loads: an integer or a float.
+struct StoredValue {
+  std::string key;
+  bool isFloat = false;
+  int32_t integer = 0;
+  float number = 0;
+};
+
 // A scripted run of a scene. Reading checks everything the file alone can tell; Bind checks
 // the rest against the loaded scene. Both say what is wrong and where: "FILE: /JSON/path: what".
 struct Scenario {
@@ -45,6 +53,7 @@ struct Scenario {
   std::vector<Event> events;  // by frame, file order within a frame
   std::vector<TracedField> trace;
   int every = 1;
+  std::vector<StoredValue> store;  // in file order
 
   static bool Read(const std::filesystem::path& file, Scenario& out, std::string* error);
   bool Bind(World& world, std::string* error);
