@@ -17,8 +17,9 @@ namespace {
 
 const std::filesystem::path content = SG_SOURCE_DIR "/content";
 
-// Runs of the game's first level, kept in one player's store. With seed 1 the hero starts on
-// the spawn point nearest the course; both runs run on and jump the gap.
+// Runs of the game's first level, kept in one player's store: the scenario scripts/sim runs
+// (seed 1 starts the hero on the spawn point nearest the course; it runs on and jumps the gap),
+// with more events added for a worse run.
 class LevelOneRun : public ::testing::Test {
  protected:
   LevelOneRun() : dir(std::filesystem::temp_directory_path() / ("sg_level_one_" + std::to_string(::getpid()))) {
@@ -26,12 +27,12 @@ class LevelOneRun : public ::testing::Test {
   }
   ~LevelOneRun() override { std::filesystem::remove_all(dir); }
 
-  // The stars collected by the end of a run; `steer` adds events after running starts.
-  int Play(const std::string& steer) {
+  // The stars collected by the end of the run.
+  int Play(const nlohmann::json& moreEvents = nlohmann::json::array()) {
+    nlohmann::json scenario = nlohmann::json::parse(std::ifstream(content / "scenarios/level1-run.json"));
+    for (const auto& e : moreEvents) scenario["events"].push_back(e);
     std::filesystem::path file = dir / "run.json";
-    std::ofstream(file) << R"({"scene": "1", "seed": 1, "frames": 750, "store": {"level": 1},
-      "events": [{"frame": 30, "hold": "W"}, {"frame": 240, "hold": "Space"}, {"frame": 246, "release": "Space"})"
-                        << steer << R"(], "trace": ["Hero:HeroAnim.counter"], "every": 749})";
+    std::ofstream(file) << scenario.dump();
     std::ostringstream out, err;
     int code = sim::RunSimulator({"--content", content.string(), "--data-dir", (dir / "data").string(), file.string()},
                                  out, err);
@@ -48,13 +49,14 @@ class LevelOneRun : public ::testing::Test {
 
   std::filesystem::path dir;
   // A short turn to the right: the hero runs past the first star and reaches the end all the same.
-  const std::string pastTheFirstStar = R"(, {"frame": 60, "hold": "D"}, {"frame": 64, "release": "D"})";
+  const nlohmann::json pastTheFirstStar =
+      nlohmann::json::parse(R"([{"frame": 60, "hold": "D"}, {"frame": 64, "release": "D"}])");
 };
 
 TEST_F(LevelOneRun, TheBestStarCountIsKeptAndAWorseRunLeavesIt) {
   EXPECT_EQ(Play(pastTheFirstStar), 2);
   EXPECT_EQ(Best(), 2);  // reaching the end stores the run's stars
-  EXPECT_EQ(Play(""), 3);
+  EXPECT_EQ(Play(), 3);
   EXPECT_EQ(Best(), 3);
   EXPECT_EQ(Play(pastTheFirstStar), 2);
   EXPECT_EQ(Best(), 3);
