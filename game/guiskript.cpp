@@ -90,6 +90,8 @@ void guiskript::RRright2() {
 }
 void guiskript::pull() { climbE = true; }
 void guiskript::pull2() { climbE = false; }
+void guiskript::jump() { GetWorld().input.PressKey("Space"); }
+void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
 
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
@@ -210,6 +212,8 @@ SG_COMPONENT(guiskript, Behaviour) {
   t.Method("RRright2", &guiskript::RRright2);
   t.Method("pull", &guiskript::pull);
   t.Method("pull2", &guiskript::pull2);
+  t.Method("jump", &guiskript::jump);
+  t.Method("jump2", &guiskript::jump2);
   t.Method("pauseGame", &guiskript::pauseGame);
   t.Method("toMainMenu", &guiskript::toMainMenu);
   t.Method("saveGameTime", &guiskript::saveGameTime);

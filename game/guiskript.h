@@ -55,6 +55,9 @@ class guiskript : public Behaviour {
   void RRright2();
   void pull();
   void pull2();
+  // The jump control holds the input's "Jump" button (Space) while it is pressed.
+  void jump();
+  void jump2();
 
   void pauseGame();
   void toMainMenu();
