@@ -197,6 +197,9 @@ class HeroAnim : public Behaviour {
   void DoBalance(bool b);
   void BalanceMovement();
 
+  void DoSwim();
+  void SwimMovement();
+
   // Level rules: stars, the jump-down hint, death and end volumes, enemy hits.
   void OnTriggerEnter(Collider& other) override;
   void utok();  // one enemy hit
@@ -247,6 +250,8 @@ class HeroAnim : public Behaviour {
     ActionState reloadState;
   };
 
+  // Appends the handlers to the swimming and ragdoll channels.
+  void ListenToWaterAndRagdoll();
   void Movement();
   void JumpOff();
   void FreeFall();
