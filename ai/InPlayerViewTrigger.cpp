@@ -1,5 +1,7 @@
 #include "ai/InPlayerViewTrigger.h"
 
+#include <algorithm>
+
 #include "ai/AIBehaviors.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -99,10 +101,13 @@ bool InPlayerViewTrigger::NoRaycastAgainstBounds(const Transform& fsmTransform, 
                                                  LayerMask raycastLayers) const {
   const Camera* camera = mainCamera.Get();
   if (!camera) return false;
+  // Only what lies before the point can hide it: scenery behind an agent without a collider of
+  // its own does not (the ray stops at the point, not at the far clip plane).
   Vector3 from = camera->GetTransform().Position();
+  Vector3 toPoint = checkPoint - from;
+  float reach = std::min(Magnitude(toPoint), camera->farClipPlane);
   RaycastHit hit;
-  if (!GetWorld().System<PhysicsWorld>().Raycast(from, checkPoint - from, camera->farClipPlane, raycastLayers, &hit))
-    return true;
+  if (!GetWorld().System<PhysicsWorld>().Raycast(from, toPoint, reach, raycastLayers, &hit)) return true;
   return hit.object->GetTransform().IsChildOf(fsmTransform);
 }
 

@@ -27,7 +27,7 @@ class InPlayerViewTrigger : public BaseTrigger {
 
   bool CheckIfInPlayerCameraView(const Transform& fsmTransform, LayerMask raycastLayers) const;
   bool PointIsWithinScreenCoordinates(const Vector3& checkPoint) const;
-  // A ray from the camera toward the point meets nothing, or meets the agent first.
+  // A ray from the camera to the point meets nothing, or meets the agent first.
   bool NoRaycastAgainstBounds(const Transform& fsmTransform, const Vector3& checkPoint, LayerMask raycastLayers) const;
   // The points to try, into `points`; returns how many (1 for a tiny box, else 9).
   int GetRaycastPoints(const Transform& fsmTransform, std::array<Vector3, 9>& points) const;

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"BehindAWall", {0, 0, 0}, 0, {0, 1, -5}, {10, 10, 0.5f}, false, false},
                       // The wall hides the box's centre; its corners show past it.
                       ViewCase{"ACornerPeeksOut", {0, 0, 0}, 0, {0, 1, -5}, {0.2f, 0.2f, 0.5f}, false, true},
-                      ViewCase{"ItsOwnBodyDoesNotHideIt", {0, 0, 0}, 0, noWall, noWall, true, true}),
+                      ViewCase{"ItsOwnBodyDoesNotHideIt", {0, 0, 0}, 0, noWall, noWall, true, true},
+                      ViewCase{"AWallBehindItDoesNotHideIt", {0, 0, 0}, 0, {0, 1, 5}, {10, 10, 0.5f}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InPlayerViewTest, TheScreenEdgesAreOffTheScreen) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sg::sounds {
+namespace make_sounds {
 namespace {
 
-constexpr int rate = 22050;
+constexpr int rate = levelSoundRate;
 constexpr double pi = 3.14159265358979323846;
 
 double Hertz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
@@ -51,11 +51,11 @@ std::vector<float> HintTone() {
 
 }  // namespace
 
-std::vector<GeneratedSound> LevelSounds() {
+std::vector<Sound> LevelSounds() {
   return {
-      {.name = "star", .samples = StarChime(), .rate = rate},
-      {.name = "jump_hint", .samples = HintTone(), .rate = rate},
+      {.name = "star", .samples = StarChime()},
+      {.name = "jump_hint", .samples = HintTone()},
   };
 }
 
-}  // namespace sg::sounds
+}  // namespace make_sounds

@@ -1,16 +1,13 @@
 #pragma once
 // The level's pickup sounds: the star chime and the jump-down hint.
-#include <string>
 #include <vector>
 
-namespace sg::sounds {
+#include "tools/make_sounds/Sound.h"
 
-struct GeneratedSound {
-  std::string name;            // content/sounds/NAME.wav
-  std::vector<float> samples;  // mono
-  int rate;
-};
+namespace make_sounds {
 
-std::vector<GeneratedSound> LevelSounds();
+inline constexpr int levelSoundRate = 22050;
 
-}  // namespace sg::sounds
+std::vector<Sound> LevelSounds();
+
+}  // namespace make_sounds

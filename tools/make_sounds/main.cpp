@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EnemySounds.h"
 #include "platform/audio/Wav.h"
 #include "tools/make_sounds/LevelSounds.h"
 
@@ -109,8 +110,10 @@ int main(int argc, char** argv) {
   std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::path(SG_SOURCE_DIR) / "content/sounds";
   std::filesystem::create_directories(folder);
   std::vector<std::shared_ptr<sg::AudioClip>> clips = {sg::AudioClip::Create("music_loop", MusicLoop(), 1, rate)};
-  for (auto& sound : sg::sounds::LevelSounds())
-    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, sound.rate));
+  for (make_sounds::Sound& sound : make_sounds::LevelSounds())
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::levelSoundRate));
+  for (make_sounds::Sound& sound : make_sounds::EnemySounds())
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::enemySoundRate));
   for (auto& clip : clips) {
     std::filesystem::path file = folder / (clip->Name() + ".wav");
     std::string error;

@@ -1,0 +1,14 @@
+#pragma once
+#include <vector>
+
+#include "tools/make_sounds/Sound.h"
+
+namespace make_sounds {
+
+inline constexpr int enemySoundRate = 22050;
+
+// The enemies' voices and weapons: a shout on spotting the hero, a horn calling for help, a yelp
+// when fleeing, a grunt when hurt, the sword's clang, the bow's twang and the whoosh of a jump.
+std::vector<Sound> EnemySounds();
+
+}  // namespace make_sounds
