@@ -85,7 +85,7 @@ void HeroAnim::showAd() {
     if (!object->ActiveInHierarchy() || object->IsBeingDestroyed()) continue;
     for (auto& c : object->Components())
       if (c->Type().IsA(*type))
-        if (const MethodInfo* show = c->Type().FindMethod(adMethod); show && show->arity == 0) {
+        if (const MethodInfo* show = c->Type().FindMethod(adMethod); show && show->Arity() == 0) {
           show->call(*c, {}, nullptr);
           return;
         }
