@@ -18,7 +18,10 @@
 #include "game/StoreKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/services/Advertisement.h"
+#include "platform/services/Device.h"
 #include "platform/services/ScreenCapture.h"
+#include "platform/services/UriOpener.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -115,11 +118,21 @@ int App::Start() {
   else
     world->log.Info("no sound device ({}); playing silent", error);
   world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
+  world->System<UriOpener>().SetHandler([this](const std::string& page) { links.Open(page); });
+  world->System<Advertisement>().interactive = true;  // the house ad waits for the player
 
   if (options.level) world->Store().SetInt(keys::level, *options.level);
   if (!LoadFirstScene(options.scene.empty() ? scenes : std::vector<std::string>{options.scene}, &error)) {
     Say(error);
     return 1;
+  }
+  if (options.houseAd > 0) {
+    // Started, loaded and shown over the first frames, as the service answers.
+    Advertisement& ads = world->System<Advertisement>();
+    ads.SetOutcome(Advertisement::ServiceOutcome{.initializeSeconds = 0});
+    ads.SetOutcome(
+        Advertisement::PlacementOutcome{.loadSeconds = 0, .showSeconds = static_cast<float>(options.houseAd)});
+    ads.Initialize("house", false);
   }
   for (const std::string& call : options.calls)
     if (!Call(*world, call, &error)) {
@@ -170,6 +183,17 @@ void App::DrawFrame() {
   gui->EndFrame();
 }
 
+void App::KeepScreenAwake() {
+  const Device* device = world->FindSystem<Device>();
+  bool never = device && device->NeverSleep();
+  if (never == screenKeptAwake) return;
+  screenKeptAwake = never;
+  if (never)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
 void App::SaveCaptures() {
   for (const std::string& name : captures) {
     std::string error;
@@ -186,8 +210,12 @@ void App::Loop() {
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     if (!PollEvents()) break;
     input->BeginFrame();
+    if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
+    if (options.houseAd > 0 && frame == 2)
+      world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
     world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
     if (world->QuitRequested()) break;
+    KeepScreenAwake();
     DrawFrame();
     SaveCaptures();
     window->Swap();

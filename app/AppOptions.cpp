@@ -42,6 +42,7 @@ const char* Usage() {
          "  --data-dir DIR      folder of the player's store\n"
          "  --call OBJ:TYPE.M   call method M of component TYPE on object OBJ before the first frame\n"
          "                      (e.g. --call HUD:guiskript.forward holds the forward pad)\n"
+         "  --house-ad SECONDS  show the ad service's house ad at start, its countdown this long\n"
          "keys: F3 debug overlay, F11 fullscreen\n";
 }
 
@@ -86,6 +87,8 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     } else if (flag == "--data-dir") {
       if (value.empty()) return bad("a folder");
       out.dataDir = value;
+    } else if (flag == "--house-ad") {
+      if (!ParseNumber(value, out.houseAd) || out.houseAd < 1) return bad("a whole number of seconds, at least 1");
     } else if (flag == "--call") {
       if (!IsCall(value)) return bad("OBJECT:TYPE.METHOD, like HUD:guiskript.forward");
       out.calls.emplace_back(value);

@@ -19,6 +19,7 @@ struct AppOptions {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;   // empty: the player's default data folder
   std::vector<std::string> calls;  // "Object:Type.Method", called once before the first frame
+  int houseAd = 0;                 // seconds: show the ad service's house ad with this countdown at start
   bool help = false;
 };
 

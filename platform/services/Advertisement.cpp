@@ -1,6 +1,9 @@
 #include "platform/services/Advertisement.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/ui/GUI.h"
 
 namespace sg {
 
@@ -198,8 +201,49 @@ void Advertisement::Finish(AdsShowCompletionState state) {
                                                                : ShowResult::Failed);
 }
 
+Rect Advertisement::CloseControl(float screenWidth, float screenHeight) {
+  float unit = std::min(screenWidth, screenHeight);
+  float w = unit * 0.26f, h = unit * 0.09f, margin = unit * 0.04f;
+  return {screenWidth - w - margin, margin, w, h};
+}
+
+void Advertisement::HouseAd() {
+  const Input& in = world.input;
+  float width = static_cast<float>(in.ScreenWidth()), height = static_cast<float>(in.ScreenHeight());
+  Rect close = CloseControl(width, height);
+  auto onClose = [&](Vector2 screenPoint) { return close.Contains({screenPoint.x, height - screenPoint.y}); };
+  bool closed = in.GetKeyDown("Escape") || (in.GetKeyDown("Mouse0") && onClose(in.PointerPosition()));
+  for (const Touch& t : in.Touches()) closed = closed || (t.phase == TouchPhase::Began && onClose(t.position));
+  if (closed) return Close();
+
+  GUI& gui = GUI::Of(world);
+  Matrix3 saved = gui.GetMatrix();
+  Color colour = gui.GetColor();
+  gui.SetMatrix(Matrix3(1.0f));
+  float unit = std::min(width, height);
+  gui.SetColor({0.05f, 0.1f, 0.22f, 1});
+  gui.Box({0, 0, width, height});
+  gui.SetColor({1, 0.85f, 0.3f, 1});
+  gui.Label({0, height * 0.5f - unit * 0.26f, width, unit * 0.2f}, "STARGRIP", unit * 0.16f, true);
+  gui.SetColor({1, 1, 1, 0.9f});
+  gui.Label({0, height * 0.5f, width, unit * 0.07f}, "Climb, swim and fight through twelve levels",
+            std::min(unit * 0.055f, width * 0.036f), true);
+  gui.SetColor({0.7f, 0.8f, 1, 0.8f});
+  gui.Label({0, height * 0.5f + unit * 0.12f, width, unit * 0.06f}, "an ad of the house", unit * 0.04f, true);
+  float left = std::max(0.0f, current.length - current.seconds);
+  bool done = left <= 0;
+  gui.SetColor(done ? Color{1, 1, 1, 0.9f} : Color{0, 0, 0, 0.55f});
+  gui.Box(close);
+  gui.SetColor(done ? Color{0.05f, 0.1f, 0.22f, 1} : Color{1, 1, 1, 0.9f});
+  gui.Label(close, done ? "Close" : fmt::format("Skip  {}", static_cast<int>(std::ceil(left))), close.height * 0.5f,
+            true);
+  gui.SetMatrix(saved);
+  gui.SetColor(colour);
+}
+
 void Advertisement::EndFrame() {
   if (showing) current.seconds = static_cast<float>(Now() - showStart);
+  if (showing && interactive) HouseAd();
   // Replies may ask for more; those wait for the next frame.
   const long long askedBefore = nextOrder;
   for (;;) {

@@ -12,10 +12,11 @@ namespace sg {
 // Ours is a stand-in that never reaches a network. What it does is set by outcomes (ready or
 // not, failures, skipped or completed, and how long each step takes in real seconds), so tests
 // and scenarios run it deterministically; by default everything succeeds. Headless, an ad
-// "plays" for its length and completes by itself; the desktop build sets `interactive`, draws
-// the house ad while Current() is set, and the player ends it with Close() (before the
-// countdown a skip, after it a completion). Replies come at the end of a frame, never within
-// the call that asked, and go to listeners that still exist.
+// "plays" for its length and completes by itself. With `interactive` (the desktop build) it
+// shows a full-screen house ad in the GUI draw list, with a countdown and a close control, and
+// waits for the player: a touch or click on the control, or Escape, closes it (before the
+// countdown ends a skip, after it a completion). Replies come at the end of a frame, never
+// within the call that asked, and go to listeners that still exist.
 
 enum class AdsInitializationError { Unknown, InternalError, InvalidArgument };
 enum class AdsLoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
@@ -106,6 +107,8 @@ class Advertisement : public WorldSystem {
   void Close();  // the viewer closed the ad on screen
   void Click();  // the viewer clicked it
   bool interactive = false;
+  // The house ad's close control, in GUI pixels (origin top left) on a screen of this size.
+  static Rect CloseControl(float screenWidth, float screenHeight);
 
   // What was asked, for tests and traces.
   const std::string& GameId() const { return gameId; }
@@ -144,6 +147,7 @@ class Advertisement : public WorldSystem {
   void StartShow(const std::string& placementId, ShowTarget target);
   void Fail(const ShowTarget& target, const std::string& placementId, AdsShowError error, const std::string& message);
   void Finish(AdsShowCompletionState state);
+  void HouseAd();  // takes the player's close and draws the ad
 
   ServiceOutcome service;
   PlacementOutcome anyPlacement;

@@ -1,5 +1,6 @@
 #include "core/Fixture.h"
 #include "platform/services/Advertisement.h"
+#include "platform/ui/GUI.h"
 
 namespace sg::test {
 namespace {
@@ -144,6 +145,36 @@ TEST_F(AdvertisementTest, TheOlderPathAndTheHouseAdClosedByThePlayer) {
   ads.Show("video", [&](ShowResult r) { results.push_back(r); });
   Seconds(0.1f);
   EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped, ShowResult::Finished, ShowResult::Failed}));
+}
+
+TEST_F(AdvertisementTest, TheHouseAdCountsDownInTheDrawListAndClosesOnItsControl) {
+  world.input.SetScreenSize(1280, 720);
+  ads.interactive = true;
+  ads.Initialize("1", false, journal);
+  Seconds(0.5f);
+  ads.Load("Android_Interstitial", journal);
+  Seconds(1);
+  ads.Show("Android_Interstitial", journal);
+  Seconds(2);
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (const GUICommand& c : GUI::Of(world).Commands())
+      if (c.kind == GUICommand::Kind::Label) out.push_back(c.text);
+    return out;
+  };
+  std::vector<std::string> shown = captions();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "STARGRIP");
+  EXPECT_EQ(shown.back(), "Skip  3");
+  Seconds(3.5f);
+  EXPECT_EQ(captions().back(), "Close");  // the countdown is over: closing completes the ad
+  Rect close = Advertisement::CloseControl(1280, 720);
+  world.input.AddTouch({0, {close.x + 5, 720 - close.y - 5}, TouchPhase::Began});  // touches count from the bottom
+  Seconds(0.1f);
+  EXPECT_EQ(ads.Current(), nullptr);
+  EXPECT_TRUE(captions().empty());
+  std::vector<std::string> lines = TakeLines();
+  EXPECT_EQ(lines.back(), "7.1 complete Android_Interstitial Completed");
 }
 
 TEST_F(AdvertisementTest, ADestroyedListenerHearsNothing) {
