@@ -2,6 +2,7 @@
 
 #include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/waypoints/Waypoint.h"
 
 namespace sg {
 
@@ -19,9 +20,12 @@ void Checkpoint::OnTriggerEnter(Collider&) {
   Owner().SetActive(false);
 }
 
-void Checkpoint::Enable(bool) {}
+void Checkpoint::Enable(bool value) {
+  if (m_Waypoint) m_Waypoint->displayStyle = value ? Waypoint::DisplayStyle::Normal : Waypoint::DisplayStyle::Off;
+}
 
 SG_COMPONENT(Checkpoint, Behaviour) {
+  t.Field("m_Waypoint", &Checkpoint::m_Waypoint);
   t.Field("m_NextCheckpoint", &Checkpoint::m_NextCheckpoint);
   t.Field("m_StartEnabled", &Checkpoint::m_StartEnabled);
   t.Method("Enable", &Checkpoint::Enable);

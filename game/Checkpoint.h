@@ -6,9 +6,11 @@
 namespace sg {
 
 class Collider;
+class Waypoint;
 
 class Checkpoint : public Behaviour {
  public:
+  Ref<Waypoint> m_Waypoint;          // the marker that shows it on screen
   Ref<Checkpoint> m_NextCheckpoint;  // none for the last
   bool m_StartEnabled = false;       // live when the level starts
 

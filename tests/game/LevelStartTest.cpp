@@ -11,6 +11,7 @@
 #include "game/ReloadLvl.h"
 #include "game/Rotate.h"
 #include "game/TimeKiller.h"
+#include "game/TimerPipe.h"
 #include "game/levelmanager.h"
 #include "game/setStars.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,6 +19,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/waypoints/Waypoint.h"
+#include "platform/waypoints/WaypointRegistry.h"
 
 namespace sg {
 namespace {
@@ -225,15 +228,19 @@ TEST_F(LevelStartTest, TheReloadKeysLoadTheBuildsFirstAndSecondScene) {
   EXPECT_EQ(world.SceneName(), "mainMenu");  // "0" wins
 }
 
-// A chain of three checkpoints, the first live; each has a trigger box.
+// A chain of three checkpoints, the first live; each has a trigger box and a marker, kept on
+// an object of its own so that it goes on showing whether its checkpoint is live or not.
 class CheckpointTest : public test::WorldTest {
  protected:
   CheckpointTest() {
+    world.CreateObject("Waypoints").AddComponent<WaypointRegistry>();
     for (int i = 0; i < 3; ++i) {
       SceneObject& o = world.CreateObject("Checkpoint" + std::to_string(i));
       o.GetTransform().SetPosition({10.0f * i, 1, 0});
       o.AddComponent<BoxCollider>()->SetTrigger(true);
       points.push_back(o.AddComponent<Checkpoint>());
+      markers.push_back(world.CreateObject("Marker" + std::to_string(i)).AddComponent<Waypoint>());
+      points.back()->m_Waypoint = markers.back();
     }
     points[0]->m_StartEnabled = true;
     points[0]->m_NextCheckpoint = points[1];
@@ -242,6 +249,11 @@ class CheckpointTest : public test::WorldTest {
   std::vector<bool> Live() const {
     std::vector<bool> out;
     for (Checkpoint* p : points) out.push_back(p->Owner().ActiveSelf());
+    return out;
+  }
+  std::vector<bool> Marked() const {
+    std::vector<bool> out;
+    for (Waypoint* w : markers) out.push_back(w->displayStyle == Waypoint::DisplayStyle::Normal);
     return out;
   }
   // Drops a small body through checkpoint i.
@@ -254,21 +266,66 @@ class CheckpointTest : public test::WorldTest {
     world.Destroy(&o);
   }
   std::vector<Checkpoint*> points;
+  std::vector<Waypoint*> markers;
 };
 
 TEST_F(CheckpointTest, OnlyTheStartCheckpointIsLiveAtFirst) {
   Frames(1);
   EXPECT_EQ(Live(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Marked(), (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(CheckpointTest, AnythingThatEntersHandsTheChainOnAndTheLastOneOnlyGoes) {
   Frames(1);
   Drop(0);
   EXPECT_EQ(Live(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(Marked(), (std::vector<bool>{false, true, false}));
   Drop(1);
   EXPECT_EQ(Live(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(Marked(), (std::vector<bool>{false, false, true}));
   Drop(2);
   EXPECT_EQ(Live(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(Marked(), (std::vector<bool>{false, false, false}));
+}
+
+// A countdown marker, stepped in quarter seconds so that the times it passes are exact.
+class TimerPipeTest : public test::WorldTest {
+ protected:
+  TimerPipeTest() {
+    world.CreateObject("Waypoints").AddComponent<WaypointRegistry>();
+    SceneObject& o = world.CreateObject("Pipe");
+    marker = o.AddComponent<Waypoint>();
+    pipe = o.AddComponent<TimerPipe>();
+    pipe->m_Waypoint = marker;
+  }
+  void Quarters(int n) { Frames(n, 0.25f); }
+  bool Red() const { return marker->fontColor == Color{1, 0, 0, 1}; }
+
+  TimerPipe* pipe;
+  Ref<Waypoint> marker;
+};
+
+TEST_F(TimerPipeTest, TheTextTurnsRedWhenExactlyTheCriticalTimeRemains) {
+  pipe->m_Duration = 1;
+  pipe->m_CriticalTime = 0.5f;
+  Quarters(1);
+  EXPECT_EQ(marker->timer, 0.75f);
+  EXPECT_FALSE(Red());
+  Quarters(1);
+  EXPECT_EQ(marker->timer, 0.5f);
+  EXPECT_TRUE(Red());
+}
+
+TEST_F(TimerPipeTest, TheMarkerGoesOnTheFirstFrameAfterTheTimeFellBelowZero) {
+  Quarters(480);  // 120 s: exactly 0 left
+  EXPECT_EQ(marker->timer, 0.0f);
+  Quarters(1);
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->timer, -0.25f);
+  Quarters(1);
+  EXPECT_FALSE(marker);
+  Quarters(2);  // nothing left to update
+  EXPECT_EQ(pipe->m_TimeLeft, -0.25f);
 }
 
 }  // namespace
