@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ClimbSounds.h"
 #include "EnemySounds.h"
 #include "platform/audio/Wav.h"
 #include "tools/make_sounds/LevelSounds.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
     clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::levelSoundRate));
   for (make_sounds::Sound& sound : make_sounds::EnemySounds())
     clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::enemySoundRate));
+  for (make_sounds::Sound& sound : make_sounds::ClimbSounds())
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::climbSoundRate));
   for (auto& clip : clips) {
     std::filesystem::path file = folder / (clip->Name() + ".wav");
     std::string error;
