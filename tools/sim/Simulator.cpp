@@ -107,6 +107,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   for (const StoredValue& v : scenario.store)
     if (v.isFloat ? !world.Store().SetFloat(v.key, v.number) : !world.Store().SetInt(v.key, v.integer))
       return Refuse(err, cl.scenario.string() + ": /store/" + v.key + ": " + world.Store().LastError());
+  scenario.ads.ApplyTo(world.System<Advertisement>());
   if (!world.LoadSceneNow(scenario.scene, &error)) return Refuse(err, cl.scenario.string() + ": /scene: " + error);
   if (!scenario.Bind(world, &error)) return Refuse(err, error);
 
@@ -123,7 +124,11 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
       if (cl.log)
         for (const auto& entries = world.log.Entries(); logged < entries.size(); ++logged)
           out << InlineJson(LogLine(frame, entries[logged])) << '\n';
-      if (frame % scenario.every == 0) out << InlineJson(TraceLine(world, scenario.trace, frame, startTime)) << '\n';
+      if (frame % scenario.every == 0) {
+        nlohmann::ordered_json line = TraceLine(world, scenario.trace, frame, startTime);
+        if (scenario.traceGui) line["gui"] = GuiJson(world);
+        out << InlineJson(line) << '\n';
+      }
     }
   } catch (const std::exception& e) {
     out.flush();
