@@ -11,6 +11,7 @@
 
 #include "ClimbSounds.h"
 #include "EnemySounds.h"
+#include "HeroSounds.h"
 #include "platform/audio/Wav.h"
 #include "tools/make_sounds/LevelSounds.h"
 
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
     clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::enemySoundRate));
   for (make_sounds::Sound& sound : make_sounds::ClimbSounds())
     clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::climbSoundRate));
+  for (make_sounds::Sound& sound : make_sounds::HeroSounds())
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::heroSoundRate));
   for (auto& clip : clips) {
     std::filesystem::path file = folder / (clip->Name() + ".wav");
     std::string error;
