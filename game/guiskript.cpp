@@ -1,5 +1,6 @@
 #include "game/guiskript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/StoreKeys.h"
@@ -97,7 +98,7 @@ void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
   if (music) music->volume = store.GetFloat(keys::music);
-  store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1);
+  Kept(store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1), keys::remindValue);
   timeLeft = store.GetFloat(keys::timeLum);
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
@@ -126,7 +127,14 @@ void guiskript::Update() {
 }
 
 void guiskript::saveGameTime() {
-  if (timeLeft > 0) GetWorld().Store().SetFloat(keys::timeLum, timeLeft);
+  if (timeLeft > 0) Kept(GetWorld().Store().SetFloat(keys::timeLum, timeLeft), keys::timeLum);
+}
+
+void guiskript::Kept(bool written, const char* key) {
+  if (written || std::find(unkeptKeys.begin(), unkeptKeys.end(), key) != unkeptKeys.end()) return;
+  unkeptKeys.push_back(key);
+  GetWorld().log.Error("guiskript on \"{}\": the store did not keep \"{}\": {}", Owner().Path(), key,
+                       GetWorld().Store().LastError());
 }
 
 void guiskript::pauseGame() {
