@@ -51,6 +51,13 @@ App::~App() {
 int App::Run() {
   if (int code = Start()) return code;
   Loop();
+  if (recorder) {
+    std::string error;
+    if (!recorder->Save(options.record, &error)) {
+      Say(error);
+      return 1;
+    }
+  }
   if (!options.screenshot.empty()) {
     // The last frame is on screen already; drawing the same world again gives the same picture.
     DrawFrame();
@@ -87,6 +94,8 @@ int App::Start() {
   wo.seed = options.seed         ? *options.seed
             : options.frames > 0 ? 1
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // A recording replays with the seed written in it, so keep it to a size JSON numbers carry.
+  if (!options.record.empty() && !options.seed) wo.seed %= uint64_t{1} << 53;
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
   storeNotice.text = world->Store().Damage();
@@ -139,6 +148,11 @@ int App::Start() {
     ads.SetOutcome(
         Advertisement::PlacementOutcome{.loadSeconds = 0, .showSeconds = static_cast<float>(options.houseAd)});
     ads.Initialize("house", false);
+  }
+  if (!options.record.empty()) {
+    recorder = std::make_unique<sim::Recorder>(world->SceneName(), wo.seed, fixedFrameTime,
+                                               world->Store().GetInt(keys::level));
+    for (const std::string& call : options.calls) recorder->AddCall(call);
   }
   for (const std::string& call : options.calls)
     if (!Call(*world, call, &error)) {
@@ -220,7 +234,9 @@ void App::Loop() {
     if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
     if (options.houseAd > 0 && frame == 2)
       world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
-    world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
+    // Recorded frames take fixed steps, as the simulator replays them.
+    world->Step(options.frames > 0 || recorder ? fixedFrameTime : frameTime);
+    if (recorder) recorder->Note(world->input, frame);
     if (world->QuitRequested()) break;
     KeepScreenAwake();
     DrawFrame();

@@ -10,6 +10,7 @@
 #include "app/InstanceLock.h"
 #include "app/LinkOpener.h"
 #include "app/StoreNotice.h"
+#include "tools/sim/Recorder.h"
 
 namespace sg {
 class World;
@@ -51,6 +52,7 @@ class App {
   std::unique_ptr<SceneDrawer> drawer;
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
+  std::unique_ptr<sim::Recorder> recorder;  // with --record
   HudDrawer hud;
   LinkOpener links;
   bool screenKeptAwake = false;

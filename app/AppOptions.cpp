@@ -36,6 +36,7 @@ const char* Usage() {
          "  --level N           level 1 to 12 to play in the game scene, kept as the menu keeps it\n"
          "  --frames N          quit after N frames, each 1/60 s of game time\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
+         "  --record FILE       write the play as a simulator scenario (frames of 1/60 s)\n"
          "  --seed N            seed of the world's random numbers\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
          "  --content DIR       content folder (holds build.json)\n"
@@ -75,6 +76,9 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     } else if (flag == "--screenshot") {
       if (value.empty()) return bad("a file name");
       out.screenshot = value;
+    } else if (flag == "--record") {
+      if (value.empty()) return bad("a file name");
+      out.record = value;
     } else if (flag == "--seed") {
       uint64_t seed = 0;
       if (!ParseNumber(value, seed)) return bad("a whole number of 0 or more");

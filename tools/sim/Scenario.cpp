@@ -36,13 +36,15 @@ const char* KindName(Event::Kind kind) {
       return "set";
     case Event::Kind::Touch:
       return "touch";
+    case Event::Kind::Pointer:
+      return "pointer";
   }
   return "?";
 }
 
 bool KindOf(const std::string& name, Event::Kind* kind) {
   for (Event::Kind k : {Event::Kind::Hold, Event::Kind::Release, Event::Kind::Axis, Event::Kind::Call, Event::Kind::Set,
-                        Event::Kind::Touch})
+                        Event::Kind::Touch, Event::Kind::Pointer})
     if (name == KindName(k)) {
       *kind = k;
       return true;
@@ -157,14 +159,14 @@ class Reader {
       if (key == "frame" || key == "value") continue;
       Event::Kind kind;
       if (!KindOf(key, &kind))
-        throw Fault{path + "/" + key, "unknown event kind (hold, release, axis, call, set, touch)"};
+        throw Fault{path + "/" + key, "unknown event kind (hold, release, axis, call, set, touch, pointer)"};
       if (argument)
         throw Fault{path + "/" + key,
                     std::string("one event does one thing; this one has \"") + KindName(event.kind) + "\" already"};
       event.kind = kind;
       argument = &v;
     }
-    if (!argument) throw Fault{path, "expected one of hold, release, axis, call, set, touch"};
+    if (!argument) throw Fault{path, "expected one of hold, release, axis, call, set, touch, pointer"};
     if (!e.contains("frame")) throw Fault{path, "expected the \"frame\" it happens in"};
     if (s.frames == 0) throw Fault{path + "/frame", "the scenario runs no frames"};
     event.frame =
@@ -212,6 +214,9 @@ class Reader {
       case Event::Kind::Touch:
         event.touch = ReadTouch(*argument, where);
         break;
+      case Event::Kind::Pointer:
+        event.touch.position = ReadViewportPoint(*argument, where);
+        break;
     }
     return event;
   }
@@ -234,9 +239,20 @@ class Reader {
       touch.phase = TouchPhase::Ended;
     else
       throw Fault{path + "/phase", "expected began, moved or ended"};
-    const char* viewport = "a number (viewport coordinates, 0 to 1)";
-    touch.position = {Number(t["x"], path + "/x", viewport), Number(t["y"], path + "/y", viewport)};
+    touch.position = ReadViewportPoint(t, path, false);
     return touch;
+  }
+
+  static Vector2 ReadViewportPoint(const json& p, const std::string& path, bool alone = true) {
+    if (alone) {
+      if (!p.is_object()) throw Fault{path, "expected {\"x\": 0.5, \"y\": 0.5}"};
+      for (auto& [key, v] : p.items())
+        if (key != "x" && key != "y") throw Fault{path + "/" + key, "unknown key of a pointer (x, y)"};
+    }
+    for (const char* axis : {"x", "y"})
+      if (!p.contains(axis)) throw Fault{path, std::string("expected \"") + axis + "\""};
+    const char* viewport = "a number (viewport coordinates, 0 to 1)";
+    return {Number(p["x"], path + "/x", viewport), Number(p["y"], path + "/y", viewport)};
   }
 
   void ReadTrace(const json& list) {
@@ -353,6 +369,10 @@ void Apply(const Event& event, World& world) {
       input.AddTouch(touch);
       return;
     }
+    case Event::Kind::Pointer:
+      input.SetPointerPosition(event.touch.position * Vector2{static_cast<float>(input.ScreenWidth()),
+                                                              static_cast<float>(input.ScreenHeight())});
+      return;
     case Event::Kind::Call:
     case Event::Kind::Set:
       break;

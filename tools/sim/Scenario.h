@@ -14,7 +14,7 @@ namespace sg::sim {
 
 // One scripted input or action, applied at the start of its frame, before the frame runs.
 struct Event {
-  enum class Kind { Hold, Release, Axis, Call, Set, Touch };
+  enum class Kind { Hold, Release, Axis, Call, Set, Touch, Pointer };
   int frame = 0;
   Kind kind = Kind::Hold;
   std::string where;  // JSON path in the scenario file, for notes on the log
@@ -26,7 +26,7 @@ struct Event {
   const FieldInfo* field = nullptr;
   nlohmann::json valueJson;  // Set: converted once the scene has loaded
   Value value;
-  Touch touch;  // position in viewport coordinates until applied
+  Touch touch;  // Touch, Pointer: position in viewport coordinates until applied
 };
 
 // A field or property read after each traced frame.
