@@ -100,9 +100,9 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsOneLineNamingWhereAndWhat) {
        .breakIt = [](json& s) { s["objects"].push_back(Box("DEAD TRIGGER", {0, -8, 0}, {60, 1, 60})); },
        .line = "scenes/game.json: /objects/6: the volume \"DEAD TRIGGER\" has no trigger collider"},
       {.name = "a name in the wrong case",
-       .breakIt = [&](json& s) { level(s, 2)["children"][3]["name"] = "EndGameTrigger"; },
-       .line = "scenes/game.json: /objects/4/children/1/children/3: \"EndGameTrigger\" is not \"EndGameTRigger\": the "
-               "game matches names exactly"},
+       .breakIt = [&](json& s) { level(s, 2)["children"][0]["name"] = "Hvezda"; },
+       .line = "scenes/game.json: /objects/4/children/1/children/0: \"Hvezda\" is not \"HVEZDA\": the game matches "
+               "names exactly"},
       {.name = "no end volume",
        .breakIt = [&](json& s) { level(s, 5)["children"].erase(3); },
        .line = "scenes/game.json: /objects/4/children/4: level 5 has no end volume (\"EndGameTRigger\")"},

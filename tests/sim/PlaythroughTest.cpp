@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -33,7 +34,7 @@ std::vector<int> LevelsWithAPlaythrough() {
 
 // The stars the level's content group holds.
 int StarsOf(int level) {
-  World world(WorldOptions{content});
+  World world(WorldOptions{content, {}, 1, false});
   std::string error;
   EXPECT_TRUE(world.LoadSceneNow("1", &error)) << error;
   SceneObject* group = world.FindByPath("Levels/Level" + std::to_string(level));

@@ -17,6 +17,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/waypoints/Waypoint.h"
 
 namespace sg::check {
 
@@ -203,9 +204,11 @@ class SceneCheck {
   }
 
   void Chains(SceneObject& group, const std::string& level) {
+    std::set<const Checkpoint*> circled;  // a circle is told once, by the first of it met
     Descendants(group, [&](SceneObject& o) {
       for (Checkpoint* first : o.GetComponents<Checkpoint>()) {
         if (!first->m_Waypoint) Add(&o, "the checkpoint has no marker (m_Waypoint)");
+        if (circled.contains(first)) continue;
         std::set<const Checkpoint*> seen{first};
         for (Checkpoint* next = first->m_NextCheckpoint.Get(); next; next = next->m_NextCheckpoint.Get()) {
           if (!Below(next->Owner(), &group)) {
@@ -213,6 +216,7 @@ class SceneCheck {
             break;
           }
           if (!seen.insert(next).second) {
+            circled.insert(seen.begin(), seen.end());
             Add(&o, "the checkpoint chain runs in a circle");
             break;
           }
@@ -251,13 +255,13 @@ std::string FaultLine(const Fault& fault) {
 std::vector<Fault> CheckContent(const std::filesystem::path& contentRoot) {
   std::vector<Fault> faults;
   std::string error;
-  std::vector<std::string> scenes = World(WorldOptions{contentRoot}).BuildScenes(&error);
+  std::vector<std::string> scenes = World(WorldOptions{contentRoot, {}, 1, false}).BuildScenes(&error);
   if (!error.empty()) return {{"build.json", "", error}};
   for (const std::string& name : scenes) {
     std::string file = "scenes/" + name + ".json";
     std::ifstream in(contentRoot / file);
     if (!in) continue;  // listed ahead of its file; the game starts in the first scene that loads
-    World world(WorldOptions{contentRoot});
+    World world(WorldOptions{contentRoot, {}, 1, false});
     if (!world.LoadSceneNow(name, &error)) {
       faults.push_back({file, "", error});
       continue;
