@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,7 @@ json GameScene() {
             {{"name", "SpawnPoints"}, {"children", spawns}},
             Box("Ground", {0, -0.5, 0}, {60, 1, 60}),
             {{"name", "Levels"}, {"children", groups}},
+            {{"name", "Navigation"}, {"components", {{{"type", "NavMeshSettings"}}}}},
             {{"name", "LevelManager"},
              {"components",
               {{{"type", "levelmanager"},
@@ -63,6 +65,20 @@ json GameScene() {
                 {"levely", groupRefs},
                 {"materialy", {"skies/a", "skies/b", "skies/c", "skies/d"}},
                 {"zacatek", {{"ref", 2}}}}}}}}}};
+}
+
+// Something that walks the navigation mesh, with a patrol route of its own below it (the points
+// are placed from the enemy).
+json Enemy(json at, std::vector<json> points) {
+  json route = {{"id", 5000}, {"name", "Route"}, {"children", json::array()}};
+  for (size_t i = 0; i < points.size(); ++i)
+    route["children"].push_back({{"name", std::to_string(i + 1)}, {"transform", {{"position", points[i]}}}});
+  return {{"id", 5001},
+          {"name", "Enemy"},
+          {"active", false},
+          {"transform", {{"position", at}}},
+          {"components", {{{"type", "NavAgent"}}, {{"type", "SetPatrolPoints"}, {"patrolPoints", {{"ref", 5000}}}}}},
+          {"children", {route}}};
 }
 
 class ContentCheckTest : public test::WorldTest {
@@ -88,17 +104,17 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsOneLineNamingWhereAndWhat) {
     std::string line;
   };
   auto level = [](json& s, int n) -> json& { return s["objects"][4]["children"][n - 1]; };
-  auto manager = [](json& s) -> json& { return s["objects"][5]["components"][0]; };
+  auto manager = [](json& s) -> json& { return s["objects"][6]["components"][0]; };
   const Case cases[] = {
       {.name = "a hold off the climbing layer",
        .breakIt = [](json& s) { s["objects"].push_back(Box("climbObject", {9, 3, 9}, {4, 1, 1}, true)); },
-       .line = "scenes/game.json: /objects/6: the climbing hold \"climbObject\" is on layer 0, holds are found on layer 9"},
+       .line = "scenes/game.json: /objects/7: the climbing hold \"climbObject\" is on layer 0, holds are found on layer 9"},
       {.name = "water off the water layer",
        .breakIt = [](json& s) { s["objects"].push_back(Box("WaterTrigger", {9, 1, 9}, {4, 2, 4}, true)); },
-       .line = "scenes/game.json: /objects/6: \"WaterTrigger\" is on layer 0, water is found on layer 4"},
+       .line = "scenes/game.json: /objects/7: \"WaterTrigger\" is on layer 0, water is found on layer 4"},
       {.name = "a solid level volume",
        .breakIt = [](json& s) { s["objects"].push_back(Box("DEAD TRIGGER", {0, -8, 0}, {60, 1, 60})); },
-       .line = "scenes/game.json: /objects/6: the volume \"DEAD TRIGGER\" has no trigger collider"},
+       .line = "scenes/game.json: /objects/7: the volume \"DEAD TRIGGER\" has no trigger collider"},
       {.name = "a name in the wrong case",
        .breakIt = [&](json& s) { level(s, 2)["children"][0]["name"] = "Hvezda"; },
        .line = "scenes/game.json: /objects/4/children/1/children/0: \"Hvezda\" is not \"HVEZDA\": the game matches "
@@ -115,10 +131,10 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsOneLineNamingWhereAndWhat) {
        .line = "scenes/game.json: /objects/4/children/2: level 3 holds 4 stars, the level-complete panel shows 3"},
       {.name = "three spawn points",
        .breakIt = [&](json& s) { manager(s)["spawnpointy"].erase(3); },
-       .line = "scenes/game.json: /objects/5: levelmanager needs 4 spawn points (spawnpointy), it has 3"},
+       .line = "scenes/game.json: /objects/6: levelmanager needs 4 spawn points (spawnpointy), it has 3"},
       {.name = "an empty content group slot",
        .breakIt = [&](json& s) { manager(s)["levely"][11] = nullptr; },
-       .line = "scenes/game.json: /objects/5: levelmanager needs 12 content groups (levely), it has 11 and 1 empty"},
+       .line = "scenes/game.json: /objects/6: levelmanager needs 12 content groups (levely), it has 11 and 1 empty"},
       {.name = "a star in a wall",
        .breakIt = [&](json& s) {
          json wall = Box("Wall", {0, 1.5, 5}, {4, 3, 1});
@@ -141,9 +157,23 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsOneLineNamingWhereAndWhat) {
       {.name = "a checkpoint without its marker",
        .breakIt = [&](json& s) { level(s, 6)["children"][2]["components"][1]["m_Waypoint"] = nullptr; },
        .line = "scenes/game.json: /objects/4/children/5/children/2: the checkpoint has no marker (m_Waypoint)"},
+      {.name = "an enemy beside the ground",
+       .breakIt = [&](json& s) { level(s, 10)["children"].push_back(Enemy({40, 0, 0}, {})); },
+       .line = "scenes/game.json: /objects/4/children/9/children/4: the enemy stands off the navigation mesh"},
+      {.name = "a patrol point beside the ground",
+       .breakIt = [&](json& s) { level(s, 11)["children"].push_back(Enemy({0, 0, 10}, {{0, 0, 10}, {45, 0, 10}})); },
+       .line = "scenes/game.json: /objects/4/children/10/children/4/children/0/children/1: the patrol point lies off the "
+               "navigation mesh"},
+      {.name = "a patrol point on an island",
+       .breakIt = [&](json& s) {
+         s["objects"].push_back(Box("Island", {0, -0.5, 50}, {6, 1, 6}));
+         level(s, 12)["children"].push_back(Enemy({0, 0, 10}, {{0, 0, 10}, {0, 0, 40}}));
+       },
+       .line = "scenes/game.json: /objects/4/children/11/children/4/children/0/children/1: the patrol point cannot be "
+               "walked to from the one before it"},
       {.name = "a reference to nothing",
        .breakIt = [&](json& s) { manager(s)["zacatek"] = {{"ref", 999}}; },
-       .line = "scenes/game.json: "},
+       .line = "scenes/game.json: /objects/6/components/0/zacatek: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

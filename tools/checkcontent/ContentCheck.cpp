@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai/SetPatrolPoints.h"
 #include "game/Checkpoint.h"
 #include "game/TimerPipe.h"
 #include "game/levelmanager.h"
@@ -227,16 +228,34 @@ class SceneCheck {
     });
   }
 
+  // Enemies stand on the navigation mesh, and so does each point of their patrol routes, each
+  // reachable from the one before it.
   void Agents(SceneObject& group, const std::string& level) {
     auto* navigation = world.FindSystem<NavigationSystem>();
     const NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    auto onMesh = [&](const Vector3& p) {
+      NavMeshHit hit;
+      return mesh->SamplePosition(p, meshReach, AllAreas, hit);
+    };
     Descendants(group, [&](SceneObject& o) {
       if (!o.GetComponent<NavAgent>()) return;
-      NavMeshHit hit;
-      if (!mesh)
+      if (!mesh) {
         Add(&o, "an enemy of " + level + " but the scene has no navigation mesh");
-      else if (!mesh->SamplePosition(o.GetTransform().Position(), meshReach, AllAreas, hit))
-        Add(&o, "the enemy stands off the navigation mesh");
+        return;
+      }
+      if (!onMesh(o.GetTransform().Position())) Add(&o, "the enemy stands off the navigation mesh");
+      auto* patrol = o.GetComponent<SetPatrolPoints>();
+      if (!patrol || !patrol->patrolPoints) return;
+      Vector3 from = o.GetTransform().Position();
+      for (Transform* point : patrol->patrolPoints->Children()) {
+        NavMeshPath path;
+        if (!onMesh(point->Position()))
+          Add(&point->Owner(), "the patrol point lies off the navigation mesh");
+        else if (!mesh->CalculatePath(from, point->Position(), AllAreas, path) ||
+                 path.status != NavMeshPathStatus::PathComplete)
+          Add(&point->Owner(), "the patrol point cannot be walked to from the one before it");
+        from = point->Position();
+      }
     });
   }
 
@@ -263,7 +282,9 @@ std::vector<Fault> CheckContent(const std::filesystem::path& contentRoot) {
     if (!in) continue;  // listed ahead of its file; the game starts in the first scene that loads
     World world(WorldOptions{contentRoot, {}, 1, false});
     if (!world.LoadSceneNow(name, &error)) {
-      faults.push_back({file, "", error});
+      // The loader names the file by its full path; the fault line names it once, as the others do.
+      std::string full = (contentRoot / file).string() + ": ";
+      faults.push_back({file, "", error.starts_with(full) ? error.substr(full.size()) : error});
       continue;
     }
     json doc = json::parse(in, nullptr, false);
