@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
@@ -96,9 +97,9 @@ void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
-  if (music) music->volume = store.GetFloat("music");
-  Kept(store.SetInt("remindValue", store.GetInt("remindValue") + 1), "remindValue");
-  timeLeft = store.GetFloat("timeLum");
+  if (music) music->volume = store.GetFloat(keys::music);
+  Kept(store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1), keys::remindValue);
+  timeLeft = store.GetFloat(keys::timeLum);
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
     GetWorld().log.Error(
@@ -126,7 +127,7 @@ void guiskript::Update() {
 }
 
 void guiskript::saveGameTime() {
-  if (timeLeft > 0) Kept(GetWorld().Store().SetFloat("timeLum", timeLeft), "timeLum");
+  if (timeLeft > 0) Kept(GetWorld().Store().SetFloat(keys::timeLum, timeLeft), keys::timeLum);
 }
 
 void guiskript::Kept(bool written, const char* key) {
