@@ -94,8 +94,8 @@ Picture Shoot(const std::filesystem::path& folder, const std::string& name, cons
                         (folder / "data").string() + " --scene " + scene + " --frames " + std::to_string(frames) +
                         " --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
                         (folder / (name + ".log")).string() + " 2>&1";
-  // A freshly started X server now and then turns SDL's first connection away when many start at
-  // once; the program says so and draws nothing, and a second run gets through.
+  // A fresh X server on a busy machine now and then turns SDL's first connection away; the program
+  // says so and draws nothing, and a second run gets through.
   std::string said;
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (std::system(command.c_str()) == 0) {
