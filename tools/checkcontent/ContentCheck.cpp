@@ -85,8 +85,11 @@ class SceneCheck {
     for (size_t i = 0; i < objects.size() && i < roots.size(); ++i)
       MapPaths(objects[i], "/objects/" + std::to_string(i), *roots[i]);
     for (auto& o : world.Objects()) Names(*o);
+    // Checking a game scene switches its levels on, which may create objects: collect first.
+    std::vector<levelmanager*> managers;
     for (auto& o : world.Objects())
-      if (auto* manager = o->GetComponent<levelmanager>()) GameScene(*manager);
+      if (auto* manager = o->GetComponent<levelmanager>()) managers.push_back(manager);
+    for (levelmanager* manager : managers) GameScene(*manager);
   }
 
  private:
