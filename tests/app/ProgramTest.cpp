@@ -96,12 +96,8 @@ TEST_F(Program, StartsInTheFirstSceneThatLoadsWithTheLevelAsked) {
   std::ofstream(content / "scenes/broken.json") << R"({"objects": [{"name": 3}]})";
   std::ofstream(content / "scenes/first.json") << R"({"objects": [{"name": "Ground"}]})";
   std::filesystem::path data = content / "data";
-  Outcome o;
-  for (int attempt = 0; attempt < 3; ++attempt) {  // a fresh X server now and then turns SDL away once
-    o = RunProgram("-u SDL_VIDEODRIVER " + std::string(SG_SOURCE_DIR) + "/scripts/with-xvfb 1280x720x24 env",
-                   Content() + " --data-dir " + data.string() + " --level 3 --frames 2");
-    if (o.output.find("no display to open a window on") == std::string::npos) break;
-  }
+  Outcome o = RunProgram("-u SDL_VIDEODRIVER " + std::string(SG_SOURCE_DIR) + "/scripts/with-xvfb 1280x720x24 env",
+                         Content() + " --data-dir " + data.string() + " --level 3 --frames 2");
   ASSERT_EQ(0, o.exitCode) << o.output;
   EXPECT_NE(std::string::npos, o.output.find("scene 'mainMenu' skipped")) << o.output;
   EXPECT_NE(std::string::npos, o.output.find("scene 'broken' skipped")) << o.output;

@@ -94,19 +94,10 @@ Picture Shoot(const std::filesystem::path& folder, const std::string& name, cons
                         (folder / "data").string() + " --scene " + scene + " --frames " + std::to_string(frames) +
                         " --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
                         (folder / (name + ".log")).string() + " 2>&1";
-  // A fresh X server on a busy machine now and then turns SDL's first connection away; the program
-  // says so and draws nothing, and a second run gets through.
-  std::string said;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (std::system(command.c_str()) == 0) {
-      said.clear();
-      break;
-    }
+  if (std::system(command.c_str()) != 0) {
     std::ifstream log(folder / (name + ".log"));
-    said = std::string(std::istreambuf_iterator<char>(log), {});
-    if (said.find("no display to open a window on") == std::string::npos) break;
+    ADD_FAILURE() << command << "\nfailed, saying:\n" << std::string(std::istreambuf_iterator<char>(log), {});
   }
-  if (!said.empty()) ADD_FAILURE() << command << "\nfailed, saying:\n" << said;
   Picture p;
   EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
   return p;
