@@ -203,6 +203,18 @@ void App::SaveCaptures() {
   captures.clear();
 }
 
+// The scene may start the service itself (the menu does), with its own timing.
+void App::HouseAdAtStart() {
+  Advertisement& ads = world->System<Advertisement>();
+  if (houseAd == HouseAd::Waiting && ads.IsInitialized()) {
+    ads.Load("house", nullptr);
+    houseAd = HouseAd::Loaded;
+  } else if (houseAd == HouseAd::Loaded) {
+    ads.Show("house", static_cast<AdsShowListener*>(nullptr));
+    houseAd = HouseAd::Shown;
+  }
+}
+
 void App::Loop() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -211,9 +223,7 @@ void App::Loop() {
     if (!PollEvents()) break;
     profile.BeginFrame();
     input->BeginFrame();
-    if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
-    if (options.houseAd > 0 && frame == 2)
-      world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
+    if (options.houseAd > 0) HouseAdAtStart();
     world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
     if (world->QuitRequested()) break;
     profile.Mark("step");

@@ -40,6 +40,7 @@ class App {
   void DrawFrame();
   void SaveCaptures();
   void KeepScreenAwake();  // as the game asks
+  void HouseAdAtStart();   // --house-ad: loads and shows it once the service is up
 
   AppOptions options;
   std::filesystem::path dataFolder;
@@ -53,6 +54,7 @@ class App {
   HudDrawer hud;
   LinkOpener links;
   bool screenKeptAwake = false;
+  enum class HouseAd { Waiting, Loaded, Shown } houseAd = HouseAd::Waiting;
   DebugOverlay overlay;
   StoreNotice storeNotice;
   FrameStats stats;
