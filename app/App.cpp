@@ -51,6 +51,7 @@ App::~App() {
 int App::Run() {
   if (int code = Start()) return code;
   Loop();
+  const std::string passes = profile.Report();  // before the screenshot's extra drawing
   if (recorder) {
     std::string error;
     if (!recorder->Save(options.record, &error)) {
@@ -73,6 +74,7 @@ int App::Run() {
     std::nth_element(frameTimes.begin(), p95, frameTimes.end());
     Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps), 95th percentile {:.2f} ms", framesRun,
                     world->input.ScreenWidth(), world->input.ScreenHeight(), mean * 1000, 1 / mean, *p95 * 1000.0));
+    if (profile.Enabled()) Say(passes);
   }
   return 0;
 }
@@ -98,6 +100,7 @@ int App::Start() {
   if (!options.record.empty() && !options.seed) wo.seed %= uint64_t{1} << 53;
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
+  if (options.profile) profile.Enable();
   storeNotice.text = world->Store().Damage();
 
   std::vector<std::string> scenes = world->BuildScenes(&error);
@@ -111,7 +114,10 @@ int App::Start() {
     return 2;
   }
 
-  window = Window::Open("Stargrip", options.width, options.height, &error);
+  window = Window::Open("Stargrip", options.width, options.height, options.samples ? options.samples : 4, &error);
+  // A software renderer pays for every sample in full: there the frame rate matters more.
+  if (!options.samples && window && window->Samples() > 1 && window->SoftwareRenderer())
+    window = (window.reset(), Window::Open("Stargrip", options.width, options.height, 1, &error));
   if (!window) {
     Say(error);
     return 1;
@@ -194,7 +200,7 @@ bool App::PollEvents() {
 void App::DrawFrame() {
   int w = 0, h = 0;
   window->DrawableSize(w, h);
-  drawer->Draw(*world, w, h);
+  drawer->Draw(*world, w, h, profile);
   gui->BeginFrame();
   int points = 1, unused = 0;
   SDL_GetWindowSize(window->Handle(), &points, &unused);
@@ -202,6 +208,7 @@ void App::DrawFrame() {
   overlay.Draw(*world, stats, gui->OverlayFont());
   storeNotice.Draw(gui->OverlayFont());
   gui->EndFrame();
+  profile.Mark("hud");
 }
 
 void App::KeepScreenAwake() {
@@ -230,6 +237,7 @@ void App::Loop() {
   float frameTime = fixedFrameTime;
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     if (!PollEvents()) break;
+    profile.BeginFrame();
     input->BeginFrame();
     if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
     if (options.houseAd > 0 && frame == 2)
@@ -238,10 +246,12 @@ void App::Loop() {
     world->Step(options.frames > 0 || recorder ? fixedFrameTime : frameTime);
     if (recorder) recorder->Note(world->input, frame);
     if (world->QuitRequested()) break;
+    profile.Mark("step");
     KeepScreenAwake();
     DrawFrame();
     SaveCaptures();
     window->Swap();
+    profile.Mark("swap");
 
     Uint64 now = SDL_GetPerformanceCounter();
     frameTime = static_cast<float>(static_cast<double>(now - last) / ticks);
