@@ -1,6 +1,5 @@
 #include "game/guiskript.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "game/StoreKeys.h"
@@ -98,7 +97,7 @@ void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
   if (music) music->volume = store.GetFloat(keys::music);
-  Kept(store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1), keys::remindValue);
+  store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1);
   timeLeft = store.GetFloat(keys::timeLum);
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
@@ -127,14 +126,7 @@ void guiskript::Update() {
 }
 
 void guiskript::saveGameTime() {
-  if (timeLeft > 0) Kept(GetWorld().Store().SetFloat(keys::timeLum, timeLeft), keys::timeLum);
-}
-
-void guiskript::Kept(bool written, const char* key) {
-  if (written || std::find(unkeptKeys.begin(), unkeptKeys.end(), key) != unkeptKeys.end()) return;
-  unkeptKeys.push_back(key);
-  GetWorld().log.Error("guiskript on \"{}\": the store did not keep \"{}\": {}", Owner().Path(), key,
-                       GetWorld().Store().LastError());
+  if (timeLeft > 0) GetWorld().Store().SetFloat(keys::timeLum, timeLeft);
 }
 
 void guiskript::pauseGame() {
