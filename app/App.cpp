@@ -231,6 +231,18 @@ void App::SaveCaptures() {
   captures.clear();
 }
 
+// The scene may start the service itself (the menu does), with its own timing.
+void App::HouseAdAtStart() {
+  Advertisement& ads = world->System<Advertisement>();
+  if (houseAd == HouseAd::Waiting && ads.IsInitialized()) {
+    ads.Load("house", nullptr);
+    houseAd = HouseAd::Loaded;
+  } else if (houseAd == HouseAd::Loaded) {
+    ads.Show("house", static_cast<AdsShowListener*>(nullptr));
+    houseAd = HouseAd::Shown;
+  }
+}
+
 void App::Loop() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -239,9 +251,7 @@ void App::Loop() {
     if (!PollEvents()) break;
     profile.BeginFrame();
     input->BeginFrame();
-    if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
-    if (options.houseAd > 0 && frame == 2)
-      world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
+    if (options.houseAd > 0) HouseAdAtStart();
     // Recorded frames take fixed steps, as the simulator replays them.
     world->Step(options.frames > 0 || recorder ? fixedFrameTime : frameTime);
     if (recorder) recorder->Note(world->input, frame);

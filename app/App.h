@@ -43,6 +43,7 @@ class App {
   void DrawFrame();
   void SaveCaptures();
   void KeepScreenAwake();  // as the game asks
+  void HouseAdAtStart();   // --house-ad: loads and shows it once the service is up
 
   AppOptions options;
   std::filesystem::path dataFolder;
@@ -57,6 +58,7 @@ class App {
   HudDrawer hud;
   LinkOpener links;
   bool screenKeptAwake = false;
+  enum class HouseAd { Waiting, Loaded, Shown } houseAd = HouseAd::Waiting;
   DebugOverlay overlay;
   StoreNotice storeNotice;
   FrameStats stats;
