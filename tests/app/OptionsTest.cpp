@@ -23,6 +23,7 @@ TEST(Options, ReadsEveryFlag) {
                      "--level",      "12",
                      "--frames",     "120",
                      "--screenshot", "out/shot.png",
+                     "--record",     "out/play.json",
                      "--seed",       "7",
                      "--size",       "640x360",
                      "--content",    ".",
@@ -37,6 +38,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(12, o.level.value());
   EXPECT_EQ(120, o.frames);
   EXPECT_EQ("out/shot.png", o.screenshot);
+  EXPECT_EQ("out/play.json", o.record);
   EXPECT_EQ(7u, o.seed.value());
   EXPECT_EQ(640, o.width);
   EXPECT_EQ(360, o.height);

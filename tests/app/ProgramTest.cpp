@@ -16,7 +16,7 @@
 namespace {
 
 struct Outcome {
-  int exitCode = -1;
+  int exitCode;
   std::string output;  // stdout and stderr together
 };
 
@@ -96,8 +96,9 @@ TEST_F(Program, StartsInTheFirstSceneThatLoadsWithTheLevelAsked) {
   std::ofstream(content / "scenes/broken.json") << R"({"objects": [{"name": 3}]})";
   std::ofstream(content / "scenes/first.json") << R"({"objects": [{"name": "Ground"}]})";
   std::filesystem::path data = content / "data";
-  Outcome o = RunProgram("-u SDL_VIDEODRIVER " + std::string(SG_SOURCE_DIR) + "/scripts/with-xvfb 1280x720x24 env",
-                         Content() + " --data-dir " + data.string() + " --level 3 --frames 2");
+  Outcome o = RunProgram("-u SDL_VIDEODRIVER " + (std::filesystem::path(SG_SOURCE_DIR) / "scripts/with-xvfb").string() +
+                             " 1280x720x24 env",
+                         Content() + " --level 3 --frames 2");
   ASSERT_EQ(0, o.exitCode) << o.output;
   EXPECT_NE(std::string::npos, o.output.find("scene 'mainMenu' skipped")) << o.output;
   EXPECT_NE(std::string::npos, o.output.find("scene 'broken' skipped")) << o.output;

@@ -25,7 +25,8 @@ json Box(const std::string& name, json position, json scale, bool trigger = fals
 json GameScene() {
   json spawns = json::array(), groups = json::array(), spawnRefs = json::array(), groupRefs = json::array();
   for (int i = 0; i < 4; ++i) {
-    spawns.push_back({{"id", 10 + i}, {"name", "Spawn" + std::to_string(i)}, {"transform", {{"position", {2 * i, 0, 0}}}}});
+    spawns.push_back(
+        {{"id", 10 + i}, {"name", "Spawn" + std::to_string(i)}, {"transform", {{"position", {2 * i, 0, 0}}}}});
     spawnRefs.push_back({{"ref", 10 + i}});
   }
   for (int n = 1; n <= 12; ++n) {
@@ -40,14 +41,19 @@ json GameScene() {
       json c = Box("Checkpoint", {0, 1, at}, {4, 2, 0.5}, true);
       c["id"] = id + at;
       c["active"] = false;
-      c["components"].push_back({{"type", "Checkpoint"}, {"id", id + at + 1}, {"m_StartEnabled", first},
-                                 {"m_Waypoint", {{"ref", id + at + 3}}}, {"m_NextCheckpoint", next}});
-      c["children"] = {{{"id", id + at + 2}, {"name", "Marker"}, {"components", {{{"type", "Waypoint"}, {"id", id + at + 3}}}}}};
+      c["components"].push_back({{"type", "Checkpoint"},
+                                 {"id", id + at + 1},
+                                 {"m_StartEnabled", first},
+                                 {"m_Waypoint", {{"ref", id + at + 3}}},
+                                 {"m_NextCheckpoint", next}});
+      c["children"] = {
+          {{"id", id + at + 2}, {"name", "Marker"}, {"components", {{{"type", "Waypoint"}, {"id", id + at + 3}}}}}};
       return c;
     };
-    groups.push_back({{"id", id},
-                      {"name", "Level" + std::to_string(n)},
-                      {"children", {star, checkpoint(8, true, {{"ref", id + 12}}), checkpoint(12, false, nullptr), end}}});
+    groups.push_back(
+        {{"id", id},
+         {"name", "Level" + std::to_string(n)},
+         {"children", {star, checkpoint(8, true, {{"ref", id + 12}}), checkpoint(12, false, nullptr), end}}});
     groupRefs.push_back({{"ref", id}});
   }
   return {{"objects",
@@ -107,13 +113,23 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsOneLineNamingWhereAndWhat) {
   auto manager = [](json& s) -> json& { return s["objects"][6]["components"][0]; };
   const Case cases[] = {
       {.name = "a hold off the climbing layer",
-       .breakIt = [](json& s) { s["objects"].push_back(Box("climbObject", {9, 3, 9}, {4, 1, 1}, true)); },
-       .line = "scenes/game.json: /objects/7: the climbing hold \"climbObject\" is on layer 0, holds are found on layer 9"},
+       .breakIt =
+           [](json& s) {
+             s["objects"].push_back(Box("climbObject", {9, 3, 9}, {4, 1, 1}, true));
+           },
+       .line =
+           "scenes/game.json: /objects/7: the climbing hold \"climbObject\" is on layer 0, holds are found on layer 9"},
       {.name = "water off the water layer",
-       .breakIt = [](json& s) { s["objects"].push_back(Box("WaterTrigger", {9, 1, 9}, {4, 2, 4}, true)); },
+       .breakIt =
+           [](json& s) {
+             s["objects"].push_back(Box("WaterTrigger", {9, 1, 9}, {4, 2, 4}, true));
+           },
        .line = "scenes/game.json: /objects/7: \"WaterTrigger\" is on layer 0, water is found on layer 4"},
       {.name = "a solid level volume",
-       .breakIt = [](json& s) { s["objects"].push_back(Box("DEAD TRIGGER", {0, -8, 0}, {60, 1, 60})); },
+       .breakIt =
+           [](json& s) {
+             s["objects"].push_back(Box("DEAD TRIGGER", {0, -8, 0}, {60, 1, 60}));
+           },
        .line = "scenes/game.json: /objects/7: the volume \"DEAD TRIGGER\" has no trigger collider"},
       {.name = "a name in the wrong case",
        .breakIt = [&](json& s) { level(s, 2)["children"][0]["name"] = "Hvezda"; },
@@ -136,43 +152,59 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsOneLineNamingWhereAndWhat) {
        .breakIt = [&](json& s) { manager(s)["levely"][11] = nullptr; },
        .line = "scenes/game.json: /objects/6: levelmanager needs 12 content groups (levely), it has 11 and 1 empty"},
       {.name = "a star in a wall",
-       .breakIt = [&](json& s) {
-         json wall = Box("Wall", {0, 1.5, 5}, {4, 3, 1});
-         wall["active"] = false;
-         level(s, 7)["children"].push_back(wall);
-       },
+       .breakIt =
+           [&](json& s) {
+             json wall = Box("Wall", {0, 1.5, 5}, {4, 3, 1});
+             wall["active"] = false;
+             level(s, 7)["children"].push_back(wall);
+           },
        .line = "scenes/game.json: /objects/4/children/6/children/0: the star lies inside a solid "
                "(/objects/4/children/6/children/4)"},
       {.name = "a spawn point in a solid of one level",
-       .breakIt = [&](json& s) {
-         json crate = Box("Crate", {2, 1, 0}, {1, 2, 1});
-         crate["active"] = false;
-         level(s, 9)["children"].push_back(crate);
-       },
+       .breakIt =
+           [&](json& s) {
+             json crate = Box("Crate", {2, 1, 0}, {1, 2, 1});
+             crate["active"] = false;
+             level(s, 9)["children"].push_back(crate);
+           },
        .line = "scenes/game.json: /objects/2/children/1: the spawn point stands inside a solid in level 9 "
                "(/objects/4/children/8/children/4)"},
       {.name = "a checkpoint chain in a circle",
-       .breakIt = [&](json& s) { level(s, 4)["children"][2]["components"][1]["m_NextCheckpoint"] = {{"ref", 408}}; },
+       .breakIt =
+           [&](json& s) {
+             level(s, 4)["children"][2]["components"][1]["m_NextCheckpoint"] = {{"ref", 408}};
+           },
        .line = "scenes/game.json: /objects/4/children/3/children/1: the checkpoint chain runs in a circle"},
       {.name = "a checkpoint without its marker",
        .breakIt = [&](json& s) { level(s, 6)["children"][2]["components"][1]["m_Waypoint"] = nullptr; },
        .line = "scenes/game.json: /objects/4/children/5/children/2: the checkpoint has no marker (m_Waypoint)"},
       {.name = "an enemy beside the ground",
-       .breakIt = [&](json& s) { level(s, 10)["children"].push_back(Enemy({40, 0, 0}, {})); },
+       .breakIt =
+           [&](json& s) {
+             level(s, 10)["children"].push_back(Enemy({40, 0, 0}, {}));
+           },
        .line = "scenes/game.json: /objects/4/children/9/children/4: the enemy stands off the navigation mesh"},
       {.name = "a patrol point beside the ground",
-       .breakIt = [&](json& s) { level(s, 11)["children"].push_back(Enemy({0, 0, 10}, {{0, 0, 10}, {45, 0, 10}})); },
-       .line = "scenes/game.json: /objects/4/children/10/children/4/children/0/children/1: the patrol point lies off the "
-               "navigation mesh"},
+       .breakIt =
+           [&](json& s) {
+             level(s, 11)["children"].push_back(Enemy({0, 0, 10}, {{0, 0, 10}, {45, 0, 10}}));
+           },
+       .line =
+           "scenes/game.json: /objects/4/children/10/children/4/children/0/children/1: the patrol point lies off the "
+           "navigation mesh"},
       {.name = "a patrol point on an island",
-       .breakIt = [&](json& s) {
-         s["objects"].push_back(Box("Island", {0, -0.5, 50}, {6, 1, 6}));
-         level(s, 12)["children"].push_back(Enemy({0, 0, 10}, {{0, 0, 10}, {0, 0, 40}}));
-       },
+       .breakIt =
+           [&](json& s) {
+             s["objects"].push_back(Box("Island", {0, -0.5, 50}, {6, 1, 6}));
+             level(s, 12)["children"].push_back(Enemy({0, 0, 10}, {{0, 0, 10}, {0, 0, 40}}));
+           },
        .line = "scenes/game.json: /objects/4/children/11/children/4/children/0/children/1: the patrol point cannot be "
                "walked to from the one before it"},
       {.name = "a reference to nothing",
-       .breakIt = [&](json& s) { manager(s)["zacatek"] = {{"ref", 999}}; },
+       .breakIt =
+           [&](json& s) {
+             manager(s)["zacatek"] = {{"ref", 999}};
+           },
        .line = "scenes/game.json: /objects/6/components/0/zacatek: "},
   };
   for (const Case& c : cases) {

@@ -58,8 +58,8 @@ TEST_F(LevelOneScene, StartsTheChosenLevelWithTheBannerAndTheFirstCheckpoint) {
   Start(1);
   EXPECT_EQ(world->log.Entries().size(), 0u) << world->log.Entries().front().text;
   EXPECT_TRUE(Active("HUD/StartBanner"));
-  EXPECT_EQ(ActiveChildren("Levels/Level1"),
-            (std::vector<std::string>{"HVEZDA", "HVEZDA", "HVEZDA", "Checkpoint1", "JUMP DOWN TRIGGER", "EndGameTRigger"}));
+  EXPECT_EQ(ActiveChildren("Levels/Level1"), (std::vector<std::string>{"HVEZDA", "HVEZDA", "HVEZDA", "Checkpoint1",
+                                                                       "JUMP DOWN TRIGGER", "EndGameTRigger"}));
   for (const char* panel : {"HUD/DeathPanel", "HUD/LevelCompletePanel", "HUD/JumpHint"}) EXPECT_FALSE(Active(panel));
   Frames(155);
   EXPECT_FALSE(Active("HUD/StartBanner"));

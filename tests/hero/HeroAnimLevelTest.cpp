@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/InterstitialAd.h"
 #include "hero/HeroAnimFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -14,13 +15,13 @@
 namespace sg {
 namespace {
 
-// Counts the ads the level asks for, under the name the level rules look for.
-class AdProbe : public Behaviour {
+// The interstitial component, counting the ads the level asks for instead of showing them.
+class AdProbe : public InterstitialAd {
  public:
   int shown = 0;
   void ShowAd() { ++shown; }
 };
-SG_COMPONENT_NAMED(AdProbe, "InterstitialAd", "Behaviour") { t.Method("ShowAd", &AdProbe::ShowAd); }
+SG_COMPONENT(AdProbe, InterstitialAd) { t.Method("ShowAd", &AdProbe::ShowAd); }
 
 // The hero with the ten level slots (7 and 8 are HUD objects, shown; the others hidden), a
 // one-shot source with a star sound and a hint sound of different constant levels, and an ad

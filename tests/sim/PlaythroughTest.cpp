@@ -48,8 +48,8 @@ class Playthrough : public ::testing::TestWithParam<int> {};
 
 TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
   int level = GetParam();
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sg_playthrough_" + std::to_string(::getpid()) + "_" + std::to_string(level));
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("sg_playthrough_" + std::to_string(::getpid()) + "_" + std::to_string(level));
   std::filesystem::create_directories(dir);
   std::filesystem::path scenario = content / "scenarios" / ("level" + std::to_string(level) + "-run.json");
   std::ostringstream out, err;
@@ -66,7 +66,9 @@ TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Playthrough, ::testing::ValuesIn(LevelsWithAPlaythrough()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace sg::test

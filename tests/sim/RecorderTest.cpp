@@ -57,7 +57,8 @@ TEST(RecorderTest, ARecordedPlayReplaysToTheSameEnd) {
   EXPECT_EQ(scenario["frames"], frames);
   scenario["trace"] = {"Hero:Transform.position"};
   scenario["every"] = frames - 1;
-  std::filesystem::path file = std::filesystem::temp_directory_path() / ("sg_recorded_" + std::to_string(::getpid()) + ".json");
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("sg_recorded_" + std::to_string(::getpid()) + ".json");
   std::ofstream(file) << scenario.dump();
   std::ostringstream out, err;
   int code = RunSimulator({"--content", content.string(), file.string()}, out, err);

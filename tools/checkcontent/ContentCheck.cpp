@@ -93,9 +93,7 @@ class SceneCheck {
   }
 
  private:
-  void Add(const SceneObject* o, std::string what) {
-    faults.push_back({file, o ? PathOf(*o) : "", std::move(what)});
-  }
+  void Add(const SceneObject* o, std::string what) { faults.push_back({file, o ? PathOf(*o) : "", std::move(what)}); }
 
   // Objects of the file by their JSON pointer; those a prefab brought by the instance's pointer
   // and their names below it.
@@ -125,8 +123,8 @@ class SceneCheck {
   void Names(const SceneObject& o) {
     const std::string& name = o.name;
     if (Is(name, holdNames) && o.Layer() != holdLayer)
-      Add(&o, "the climbing hold \"" + name + "\" is on layer " + std::to_string(o.Layer()) + ", holds are found on layer " +
-                  std::to_string(holdLayer));
+      Add(&o, "the climbing hold \"" + name + "\" is on layer " + std::to_string(o.Layer()) +
+                  ", holds are found on layer " + std::to_string(holdLayer));
     if (name == waterName) {
       if (o.Layer() != waterLayer)
         Add(&o, "\"WaterTrigger\" is on layer " + std::to_string(o.Layer()) + ", water is found on layer " +
