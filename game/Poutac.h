@@ -33,7 +33,9 @@ class Poutac : public Behaviour {
 
   // Runs when the object enters the world, before any Start; the banners exist.
   void Awake() override;
+  // Each frame while shown: the back key (Escape) hides the rotator.
   void Update() override;
+  // When hidden or disabled: the pending rotation is dropped.
   void OnDisable() override;
 
   void Odkliknuto();  // "clicked": the banner's button

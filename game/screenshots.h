@@ -10,6 +10,7 @@ class screenshots : public Behaviour {
  public:
   int32_t counter = 0;  // captures so far
 
+  // Each frame: reads the capture key.
   void Update() override;
 };
 
