@@ -188,6 +188,18 @@ void App::SaveCaptures() {
   captures.clear();
 }
 
+// The scene may start the service itself (the menu does), with its own timing.
+void App::HouseAdAtStart() {
+  Advertisement& ads = world->System<Advertisement>();
+  if (houseAd == HouseAd::Waiting && ads.IsInitialized()) {
+    ads.Load("house", nullptr);
+    houseAd = HouseAd::Loaded;
+  } else if (houseAd == HouseAd::Loaded) {
+    ads.Show("house", static_cast<AdsShowListener*>(nullptr));
+    houseAd = HouseAd::Shown;
+  }
+}
+
 void App::Loop() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -195,9 +207,7 @@ void App::Loop() {
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     if (!PollEvents()) break;
     input->BeginFrame();
-    if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
-    if (options.houseAd > 0 && frame == 2)
-      world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
+    if (options.houseAd > 0) HouseAdAtStart();
     world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
     if (world->QuitRequested()) break;
     KeepScreenAwake();

@@ -37,6 +37,7 @@ class App {
   void DrawFrame();
   void SaveCaptures();
   void KeepScreenAwake();  // as the game asks
+  void HouseAdAtStart();   // --house-ad: loads and shows it once the service is up
 
   AppOptions options;
   std::filesystem::path dataFolder;
@@ -49,6 +50,7 @@ class App {
   HudDrawer hud;
   LinkOpener links;
   bool screenKeptAwake = false;
+  enum class HouseAd { Waiting, Loaded, Shown } houseAd = HouseAd::Waiting;
   DebugOverlay overlay;
   FrameStats stats;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
