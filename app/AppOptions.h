@@ -19,6 +19,8 @@ struct AppOptions {
   std::filesystem::path dataDir;   // empty: the player's default data folder
   std::vector<std::string> calls;  // "Object:Type.Method", called once before the first frame
   int houseAd = 0;                 // seconds: show the ad service's house ad with this countdown at start
+  int samples = 0;                 // per pixel, against jagged edges; 0: 4, or 1 on a software renderer
+  bool profile = false;            // with --frames: say where each frame's time went
   bool help = false;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -19,7 +21,8 @@ TEST(Options, ReadsEveryFlag) {
   std::string error;
   ASSERT_TRUE(Parse(
       {"--scene", "sandbox", "--frames", "120", "--screenshot", "out/shot.png", "--seed", "7", "--size", "640x360",
-       "--content", ".", "--data-dir", "/tmp/sg", "--call", "HUD:guiskript.forward", "--call", "HUD:guiskript.pull"},
+       "--content", ".", "--data-dir", "/tmp/sg", "--call", "HUD:guiskript.forward", "--call", "HUD:guiskript.pull",
+       "--samples", "2", "--profile"},
       o, &error))
       << error;
   EXPECT_EQ("sandbox", o.scene);
@@ -31,6 +34,8 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(".", o.contentDir);
   EXPECT_EQ("/tmp/sg", o.dataDir);
   EXPECT_EQ((std::vector<std::string>{"HUD:guiskript.forward", "HUD:guiskript.pull"}), o.calls);
+  EXPECT_EQ(2, o.samples);
+  EXPECT_TRUE(o.profile);
 }
 
 TEST(Options, DefaultsLeaveChoicesToTheProgram) {
@@ -42,6 +47,8 @@ TEST(Options, DefaultsLeaveChoicesToTheProgram) {
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_EQ(1280, o.width);
   EXPECT_EQ(720, o.height);
+  EXPECT_EQ(0, o.samples);  // the program picks by renderer
+  EXPECT_FALSE(o.profile);
 }
 
 struct BadCase {
@@ -70,9 +77,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          BadCase{{"--content", "/no/such/folder"}, "expected an existing folder"},
                                          BadCase{{"--call", "guiskript.forward"}, "expected OBJECT:TYPE.METHOD"},
                                          BadCase{{"--call", "HUD:guiskript."}, "expected OBJECT:TYPE.METHOD"},
+                                         BadCase{{"--samples", "3"}, "bad value '3' for --samples"},
                                          BadCase{{"--scene"}, "--scene needs a value"},
                                          BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
-                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}));
+                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}),
+                         [](const testing::TestParamInfo<BadCase>& info) {
+                           // The arguments, as far as a test name can spell them.
+                           std::string name;
+                           for (const char* arg : info.param.args)
+                             for (const char* c = arg; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 TEST(KeyMap, EveryEngineKeyCanBeTyped) {
   for (const std::string& name : Input::KeyNames()) {
