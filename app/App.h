@@ -11,6 +11,7 @@
 #include "app/InstanceLock.h"
 #include "app/LinkOpener.h"
 #include "app/StoreNotice.h"
+#include "tools/sim/Recorder.h"
 
 namespace sg {
 class World;
@@ -35,6 +36,8 @@ class App {
 
  private:
   int Start();
+  // Loads the first of these scenes that loads; the others' faults go to the log.
+  bool LoadFirstScene(const std::vector<std::string>& candidates, std::string* error);
   void Loop();
   bool PollEvents();  // false once the player closes the window
   void DrawFrame();
@@ -51,6 +54,7 @@ class App {
   std::unique_ptr<SceneDrawer> drawer;
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
+  std::unique_ptr<sim::Recorder> recorder;  // with --record
   HudDrawer hud;
   LinkOpener links;
   bool screenKeptAwake = false;

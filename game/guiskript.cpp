@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
@@ -95,9 +96,9 @@ void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
-  if (music) music->volume = store.GetFloat("music");
-  store.SetInt("remindValue", store.GetInt("remindValue") + 1);
-  timeLeft = store.GetFloat("timeLum");
+  if (music) music->volume = store.GetFloat(keys::music);
+  store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1);
+  timeLeft = store.GetFloat(keys::timeLum);
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
     GetWorld().log.Error(
@@ -125,7 +126,7 @@ void guiskript::Update() {
 }
 
 void guiskript::saveGameTime() {
-  if (timeLeft > 0) GetWorld().Store().SetFloat("timeLum", timeLeft);
+  if (timeLeft > 0) GetWorld().Store().SetFloat(keys::timeLum, timeLeft);
 }
 
 void guiskript::pauseGame() {
