@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/InterstitialAd.h"
 #include "game/mainMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -55,7 +56,7 @@ class MainMenuSceneTest : public ::testing::Test {
   World world;
 };
 
-TEST_F(MainMenuSceneTest, PlayShowsTwelveLevelsWithTheirBestStarsAndALevelButtonKeepsItsLevel) {
+TEST_F(MainMenuSceneTest, PlayShowsTwelveLevelsWithTheirBestStarsAndALevelStartsTheGame) {
   world.Store().SetInt("ad", 0);  // not the first start: the stored bests stay
   world.Store().SetInt("7", 2);
   world.Store().SetInt("12", 3);
@@ -76,6 +77,9 @@ TEST_F(MainMenuSceneTest, PlayShowsTwelveLevelsWithTheirBestStarsAndALevelButton
   Tap("MainGroup/MainButtons/Play");
   Tap("MainGroup/LevelSelect/Level7");
   EXPECT_EQ(world.Store().GetInt("level"), 7);
+  Frames(31);
+  EXPECT_EQ(world.SceneName(), "1");
+  EXPECT_NE(world.FindObjectOfType<InterstitialAd>(), nullptr);  // the ads live on in the level
 }
 
 TEST_F(MainMenuSceneTest, TheOptionsWindowSetsTheMusicAndTheOptIn) {
