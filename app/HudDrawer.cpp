@@ -44,6 +44,8 @@ void DrawButton(ImDrawList& list, const Screen& screen, const UIButton& button, 
   // A held button lights up, so the player sees which control the finger has.
   Color face = button.IsPressed() ? Lerp(button.color, Color{1, 1, 1, button.color.a}, 0.45f) : button.color;
   list.AddRectFilled(a, b, ToImColor(face), rounding);
+  // A button without a face (over a picture that is its face, like a banner) has no rim either.
+  if (button.color.a <= 0) return;
   list.AddRect(a, b, ToImColor(Color{1, 1, 1, 1}, button.IsPressed() ? 0.9f : 0.35f), rounding, 0, 2.0f);
 }
 

@@ -98,8 +98,7 @@ Image Banner(int slot, Rgba top, Rgba bottom, int emblem) {
                 : emblem == 1 ? std::hypot(ex, ey) < 0.36 && std::hypot(ex - 0.12, ey + 0.08) > 0.22
                               : std::fabs(ex) < (ey + 0.38) * 0.7 && ey < 0.32;
     if (mark) return {1, 1, 1, 1};
-    bool stripe = x > 0.3 && x < 0.92 && ((y > 0.36 && y < 0.46) || (y > 0.56 && y < 0.62 && x < 0.7));
-    if (stripe) return {1, 1, 1, 0.85};
+    // The right part stays plain: the game's title and tagline are labels over it.
     double t = y;
     bool border = x < 0.008 || x > 0.992 || y < 0.03 || y > 0.97;
     if (border) return {1, 1, 1, 0.6};
