@@ -69,7 +69,9 @@ bool BlendgraphNavMeshPathScript::ShouldTurn(const Vector3& offsetVector) const 
   return Normalized(offsetVector).z < 0.99f;
 }
 
-float BlendgraphNavMeshPathScript::GetTurnValue(const Vector3& offsetVector) const { return Normalized(offsetVector).x; }
+float BlendgraphNavMeshPathScript::GetTurnValue(const Vector3& offsetVector) const {
+  return Normalized(offsetVector).x;
+}
 
 SG_COMPONENT(BlendgraphNavMeshPathScript, Behaviour) {
   t.Field("blendgraphAnimator", &BlendgraphNavMeshPathScript::blendgraphAnimator);

@@ -20,8 +20,8 @@ class BlendgraphNavMeshPathScript : public Behaviour {
   NavMeshPath navMeshPath;
   float movementSpeed = 0;
   float rotationSpeed = 0;
-  float h = 0;  // smoothed turn, -1 to 1
-  float v = 0;  // forward, 0.2 to 1
+  float h = 0;        // smoothed turn, -1 to 1
+  float v = 0;        // forward, 0.2 to 1
   int curPoint = -1;  // the path corner steered to; -1 without one
 
   void Start() override;

@@ -101,7 +101,8 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     } else if (flag == "--house-ad") {
       if (!ParseNumber(value, out.houseAd) || out.houseAd < 1) return bad("a whole number of seconds, at least 1");
     } else if (flag == "--samples") {
-      if (!ParseNumber(value, out.samples) || (out.samples != 1 && out.samples != 2 && out.samples != 4 && out.samples != 8))
+      if (!ParseNumber(value, out.samples) ||
+          (out.samples != 1 && out.samples != 2 && out.samples != 4 && out.samples != 8))
         return bad("1, 2, 4 or 8");
     } else if (flag == "--call") {
       if (!IsCall(value)) return bad("OBJECT:TYPE.METHOD, like HUD:guiskript.forward");

@@ -15,8 +15,8 @@ struct Vertex {
 };
 
 bool SameData(const Mesh& a, const Mesh& b) {
-  return a.closed == b.closed && a.vertices == b.vertices && a.normals == b.normals && a.triangles == b.triangles && a.uv == b.uv &&
-         a.colors == b.colors;
+  return a.closed == b.closed && a.vertices == b.vertices && a.normals == b.normals && a.triangles == b.triangles &&
+         a.uv == b.uv && a.colors == b.colors;
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ SceneDrawer::Lighting SceneDrawer::GatherLights(World& world, const Camera& came
       float texel = 2 * radius / cascadeSize;
       f.x = std::floor(f.x / texel) * texel;
       f.y = std::floor(f.y / texel) * texel;
-      l.cascade[c] = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f) * view;
+      l.cascade[c] =
+          glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f) * view;
     }
   }
   return l;

@@ -61,7 +61,7 @@ class SceneDrawer {
     Vector3 toSun{0, 1, 0};
     Vector3 sunColor{0, 0, 0};
     Matrix4 cascade[2]{Matrix4{1.0f}, Matrix4{1.0f}};  // world to each cascade's clip space
-    std::vector<PointLight> points;  // nearest to the eye first
+    std::vector<PointLight> points;                    // nearest to the eye first
   };
 
   // The variants of the lit program (see SceneShaders.h), and the frame they last had the

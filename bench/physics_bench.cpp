@@ -36,7 +36,8 @@ std::vector<Pose> BoxPoses() {
   Random random(7);
   std::vector<Pose> poses;
   for (int i = 0; i < kBoxes; ++i) {
-    Vector3 p{(i % 10) * 1.3f - 6.0f, 1.0f + (i / 100) * 1.6f + random.Range(0.0f, 0.5f), ((i / 10) % 10) * 1.3f - 6.0f};
+    Vector3 p{(i % 10) * 1.3f - 6.0f, 1.0f + (i / 100) * 1.6f + random.Range(0.0f, 0.5f),
+              ((i / 10) % 10) * 1.3f - 6.0f};
     poses.push_back({p, Euler(random.Range(-20.0f, 20.0f), random.Range(0.0f, 90.0f), random.Range(-20.0f, 20.0f))});
   }
   return poses;

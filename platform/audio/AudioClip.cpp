@@ -22,8 +22,8 @@ std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float hertz, float 
   size_t frames = seconds > 0 && frequency > 0 ? static_cast<size_t>(std::lround(seconds * frequency)) : 0;
   std::vector<float> samples(frames);
   for (size_t i = 0; i < frames; ++i)
-    samples[i] = amplitude * static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * hertz * static_cast<double>(i) /
-                                                         frequency));
+    samples[i] = amplitude * static_cast<float>(
+                                 std::sin(2.0 * 3.14159265358979323846 * hertz * static_cast<double>(i) / frequency));
   return Create(std::move(name), std::move(samples), 1, frequency);
 }
 

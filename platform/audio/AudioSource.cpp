@@ -68,8 +68,10 @@ float AudioSource::Time() const {
 
 void AudioSource::SetTime(float seconds) {
   double s = std::max(0.0f, seconds);
-  if (playing) main.position = std::min(s * main.clip->Frequency(), static_cast<double>(main.clip->Frames()));
-  else startSeconds = s;
+  if (playing)
+    main.position = std::min(s * main.clip->Frequency(), static_cast<double>(main.clip->Frames()));
+  else
+    startSeconds = s;
 }
 
 void AudioSource::GetOutputData(float* samples, int count, int channel) const {

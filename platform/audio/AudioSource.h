@@ -20,8 +20,8 @@ class AudioSource : public Behaviour {
   float pitch = 1;                  // playback speed; 0 or less holds the sound still
   bool loop = false;
   bool playOnAwake = true;
-  float minDistance = 1;   // metres: no attenuation nearer than this
-  float maxDistance = 500; // metres: where attenuation ends
+  float minDistance = 1;    // metres: no attenuation nearer than this
+  float maxDistance = 500;  // metres: where attenuation ends
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
   float spatialBlend = 0;  // 0: the same everywhere; 1: attenuated by the distance to the listener
 

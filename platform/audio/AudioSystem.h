@@ -44,8 +44,8 @@ class AudioSystem : public WorldSystem {
   std::map<std::string, std::shared_ptr<AudioClip>> clips;
   Output output;
   std::vector<float> buffer;
-  double clock = 0;        // unscaled seconds of audio so far
-  long long frames = 0;    // output frames so far
+  double clock = 0;      // unscaled seconds of audio so far
+  long long frames = 0;  // output frames so far
   bool warnedNoListener = false;
 };
 

@@ -55,7 +55,8 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, const std:
   for (size_t at = 12; at + 8 <= bytes.size();) {
     const unsigned char* chunk = bytes.data() + at;
     size_t size = U32(chunk + 4);
-    if (size > bytes.size() - at - 8) return fail(std::string(chunk, chunk + 4) + " chunk runs past the end of the file");
+    if (size > bytes.size() - at - 8)
+      return fail(std::string(chunk, chunk + 4) + " chunk runs past the end of the file");
     const unsigned char* body = chunk + 8;
     if (std::equal(chunk, chunk + 4, "fmt ")) {
       if (size < 16) return fail("fmt chunk is too short");
@@ -114,8 +115,10 @@ bool SaveWav(const std::filesystem::path& file, const AudioClip& clip, WavFormat
   PutTag(out, "data");
   Put32(out, dataSize);
   for (float s : clip.Samples()) {
-    if (pcm) Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-    else Put32(out, std::bit_cast<uint32_t>(s));
+    if (pcm)
+      Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    else
+      Put32(out, std::bit_cast<uint32_t>(s));
   }
   if (dataSize & 1) out.push_back(0);
 

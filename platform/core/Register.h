@@ -45,7 +45,6 @@ T* AdaptRef(Object* target) {
   return nullptr;
 }
 
-
 }  // namespace detail
 
 // Conversion between C++ field types and Values.
@@ -214,8 +213,10 @@ struct Codec<std::shared_ptr<A>> {
   static Value Get(const std::shared_ptr<A>& a) {
     std::string name;
     if (a) {
-      if constexpr (requires { a->name; }) name = a->name;
-      else if constexpr (requires { a->Name(); }) name = a->Name();
+      if constexpr (requires { a->name; })
+        name = a->name;
+      else if constexpr (requires { a->Name(); })
+        name = a->Name();
     }
     return Value(AssetValue{a, A::assetTypeName, std::move(name)});
   }

@@ -11,8 +11,8 @@ namespace sg {
 inline constexpr int kBodyObject = 1;      // a RigidBody
 inline constexpr int kColliderObject = 2;  // a Collider placed alone (static, trigger or mesh)
 
-inline constexpr float kSleepSpeed = 0.1f;         // m/s and rad/s below which a body may fall asleep
-inline constexpr float kDefaultMargin = 0.04f;     // Bullet's collision margin for boxes
+inline constexpr float kSleepSpeed = 0.1f;      // m/s and rad/s below which a body may fall asleep
+inline constexpr float kDefaultMargin = 0.04f;  // Bullet's collision margin for boxes
 
 // The shape of a body without solid colliders: it takes part in nothing but its own motion.
 inline btEmptyShape& EmptyShape() {

@@ -30,9 +30,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
   // Bullet measures the straight part between the two round ends.
   float straight = std::max(height * s[axis] - 2.0f * r, 0.0f);
   switch (direction) {
-    case CapsuleDirection::X: return std::make_unique<btCapsuleShapeX>(r, straight);
-    case CapsuleDirection::Z: return std::make_unique<btCapsuleShapeZ>(r, straight);
-    case CapsuleDirection::Y: break;
+    case CapsuleDirection::X:
+      return std::make_unique<btCapsuleShapeX>(r, straight);
+    case CapsuleDirection::Z:
+      return std::make_unique<btCapsuleShapeZ>(r, straight);
+    case CapsuleDirection::Y:
+      break;
   }
   return std::make_unique<btCapsuleShape>(r, straight);
 }

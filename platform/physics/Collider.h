@@ -66,12 +66,12 @@ class Collider : public Behaviour {
   RigidBody* body = nullptr;        // the body it is bound to
   Placement placement = Placement::None;
   bool placedAsTrigger = false;
-  bool poseRefused = false;         // not placed: its transform was not finite
-  bool dirty = false;               // to be placed again before the next step or query
+  bool poseRefused = false;  // not placed: its transform was not finite
+  bool dirty = false;        // to be placed again before the next step or query
   bool shapeDirty = true;
-  int childIndex = -1;              // in the body's compound shape, or -1
+  int childIndex = -1;  // in the body's compound shape, or -1
   Vector3 builtScale{1, 1, 1};
-  WorldPose lastPose;               // of its transform (alone) or relative to the body (child of a body)
+  WorldPose lastPose;  // of its transform (alone) or relative to the body (child of a body)
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // when placed alone: static, a trigger or a mesh
 };

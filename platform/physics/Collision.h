@@ -20,9 +20,9 @@ struct ContactPoint {
 
 // What Behaviour::OnCollisionEnter receives: the other side of a new contact.
 struct Collision {
-  Collider* collider = nullptr;     // the other collider
-  Ref<SceneObject> object;          // its object
-  RigidBody* rigidBody = nullptr;   // its rigid body; null for a static collider
+  Collider* collider = nullptr;    // the other collider
+  Ref<SceneObject> object;         // its object
+  RigidBody* rigidBody = nullptr;  // its rigid body; null for a static collider
   // The other side's velocity minus this side's, as they met (before the contact pushed back).
   Vector3 relativeVelocity{0, 0, 0};
   std::vector<ContactPoint> contacts;

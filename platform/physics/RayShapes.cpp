@@ -88,14 +88,16 @@ bool IsRayShape(const btCollisionShape& shape) {
   switch (shape.getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE:
     case CAPSULE_SHAPE_PROXYTYPE:
-    case BOX_SHAPE_PROXYTYPE: return true;
+    case BOX_SHAPE_PROXYTYPE:
+      return true;
     case COMPOUND_SHAPE_PROXYTYPE: {
       auto& compound = static_cast<const btCompoundShape&>(shape);
       for (int i = 0; i < compound.getNumChildShapes(); ++i)
         if (compound.getChildShape(i)->isCompound() || !IsRayShape(*compound.getChildShape(i))) return false;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -109,10 +111,17 @@ bool RayShapeHit(const btCollisionShape& shape, const btTransform& pose, const b
   btVector3 n;
   bool hit = false;
   switch (shape.getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE: hit = SphereEntry(static_cast<const btSphereShape&>(shape), ray, s, n); break;
-    case CAPSULE_SHAPE_PROXYTYPE: hit = CapsuleEntry(static_cast<const btCapsuleShape&>(shape), ray, s, n); break;
-    case BOX_SHAPE_PROXYTYPE: hit = BoxEntry(static_cast<const btBoxShape&>(shape), ray, s, n); break;
-    default: break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      hit = SphereEntry(static_cast<const btSphereShape&>(shape), ray, s, n);
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+      hit = CapsuleEntry(static_cast<const btCapsuleShape&>(shape), ray, s, n);
+      break;
+    case BOX_SHAPE_PROXYTYPE:
+      hit = BoxEntry(static_cast<const btBoxShape&>(shape), ray, s, n);
+      break;
+    default:
+      break;
   }
   if (!hit || s > length || n.length2() <= 0) return false;
   fraction = s / length;
@@ -123,7 +132,10 @@ bool RayShapeHit(const btCollisionShape& shape, const btTransform& pose, const b
 // Bullet's own walk along the ray through the broadphase, in its order, so ties resolve as before.
 struct RayWalk final : btBroadphaseRayCallback {
   RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& query)
-      : from(from), to(to), fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to),
+      : from(from),
+        to(to),
+        fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), to),
         query(query) {
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
@@ -138,8 +150,7 @@ struct RayWalk final : btBroadphaseRayCallback {
     if (!query.needsCollision(o->getBroadphaseHandle())) return true;
     const btCollisionShape* shape = o->getCollisionShape();
     if (!IsRayShape(*shape)) {
-      btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape,
-                                      o->getWorldTransform(), query);
+      btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), query);
     } else if (!shape->isCompound()) {
       Offer(o, *shape, o->getWorldTransform(), nullptr);
     } else {

@@ -33,9 +33,9 @@ bool Frustum::Intersects(const Bounds& box) const {
   for (const Vector4& p : planes) {
     Vector3 n(p.x, p.y, p.z);
     // The box corner farthest along the plane's inward normal.
-    Vector3 corner = box.center + Vector3(n.x >= 0 ? box.extents.x : -box.extents.x,
-                                          n.y >= 0 ? box.extents.y : -box.extents.y,
-                                          n.z >= 0 ? box.extents.z : -box.extents.z);
+    Vector3 corner =
+        box.center + Vector3(n.x >= 0 ? box.extents.x : -box.extents.x, n.y >= 0 ? box.extents.y : -box.extents.y,
+                             n.z >= 0 ? box.extents.z : -box.extents.z);
     if (Dot(n, corner) + p.w < 0) return false;
   }
   return true;

@@ -5,8 +5,10 @@
 namespace sg {
 
 Mesh& MeshFilter::MutableMesh() {
-  if (!mesh) mesh = std::make_shared<Mesh>();
-  else if (mesh.use_count() > 1) mesh = std::make_shared<Mesh>(*mesh);
+  if (!mesh)
+    mesh = std::make_shared<Mesh>();
+  else if (mesh.use_count() > 1)
+    mesh = std::make_shared<Mesh>(*mesh);
   return *mesh;
 }
 

@@ -66,8 +66,10 @@ void AddCap(Mesh& m, float y, float radius, float normalY) {
     AddVertex(m, {c * radius, y, s * radius}, {0, normalY, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
   }
   for (int j = 1; j <= roundSegments; ++j)
-    if (normalY > 0) AddTriangle(m, centre, centre + j + 1, centre + j);
-    else AddTriangle(m, centre, centre + j, centre + j + 1);
+    if (normalY > 0)
+      AddTriangle(m, centre, centre + j + 1, centre + j);
+    else
+      AddTriangle(m, centre, centre + j, centre + j + 1);
 }
 
 // Rings of a hemisphere (top: from the pole down to the equator; bottom: from the equator
@@ -160,8 +162,8 @@ namespace {
 // Scenes share one copy of each default primitive; holders that change a mesh copy it first.
 std::shared_ptr<Mesh> LoadPrimitive(World&, const std::string& name, std::string* error) {
   static const std::map<std::string, std::shared_ptr<Mesh> (*)()> makers = {
-      {"primitive:box", [] { return Box(); }},           {"primitive:sphere", [] { return Sphere(); }},
-      {"primitive:capsule", [] { return Capsule(); }},   {"primitive:cylinder", [] { return Cylinder(); }},
+      {"primitive:box", [] { return Box(); }},         {"primitive:sphere", [] { return Sphere(); }},
+      {"primitive:capsule", [] { return Capsule(); }}, {"primitive:cylinder", [] { return Cylinder(); }},
       {"primitive:plane", [] { return Plane(); }},
   };
   static std::map<std::string, std::shared_ptr<Mesh>> made;

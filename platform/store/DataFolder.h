@@ -15,4 +15,4 @@ std::filesystem::path StorePathIn(const std::filesystem::path& folder);
 // home folder the store goes to ./stargrip/progress.db.
 std::filesystem::path DefaultStorePath();
 
-} // namespace sg
+}  // namespace sg

@@ -21,80 +21,78 @@ struct sqlite3_stmt;
 namespace sg {
 
 class KeyValueStore {
-public:
-    // Opens (or creates) the store in `file`, creating missing parent folders.
-    // On failure returns null and, if `error` is given, a message naming the
-    // file and the reason. A file that is not a store is never modified.
-    // A store of ours whose file is damaged opens all the same: the keys that can still be read
-    // are kept in a fresh file, the damaged one is renamed beside it, and Damage() says so.
-    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
-                                               std::string* error = nullptr);
+ public:
+  // Opens (or creates) the store in `file`, creating missing parent folders.
+  // On failure returns null and, if `error` is given, a message naming the
+  // file and the reason. A file that is not a store is never modified.
+  // A store of ours whose file is damaged opens all the same: the keys that can still be read
+  // are kept in a fresh file, the damaged one is renamed beside it, and Damage() says so.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, std::string* error = nullptr);
 
-    // A store that lives only as long as the object, for tests and tools.
-    static std::unique_ptr<KeyValueStore> OpenInMemory();
+  // A store that lives only as long as the object, for tests and tools.
+  static std::unique_ptr<KeyValueStore> OpenInMemory();
 
-    ~KeyValueStore();
-    KeyValueStore(const KeyValueStore&) = delete;
-    KeyValueStore& operator=(const KeyValueStore&) = delete;
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // A key that is absent, or holds the other type, reads `fallback`.
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
-    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  // A key that is absent, or holds the other type, reads `fallback`.
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
 
-    // Replaces whatever the key held, whatever its type. Returns false (and
-    // sets LastError) if the write could not be committed.
-    bool SetInt(std::string_view key, std::int32_t value);
-    bool SetFloat(std::string_view key, float value);
+  // Replaces whatever the key held, whatever its type. Returns false (and
+  // sets LastError) if the write could not be committed.
+  bool SetInt(std::string_view key, std::int32_t value);
+  bool SetFloat(std::string_view key, float value);
 
-    bool HasKey(std::string_view key) const;
-    bool DeleteKey(std::string_view key);
-    bool DeleteAll();
+  bool HasKey(std::string_view key) const;
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
 
-    // Every write is already committed; kept for callers that flush on exit.
-    bool Save();
+  // Every write is already committed; kept for callers that flush on exit.
+  bool Save();
 
-    // The message of the last failed operation; empty if none failed.
-    const std::string& LastError() const { return lastError; }
-    // Why the file was replaced when it opened damaged (what was kept, where the old one went);
-    // empty for a sound file.
-    const std::string& Damage() const { return damage; }
-    // The backing file; empty for an in-memory store.
-    const std::filesystem::path& File() const { return file; }
+  // The message of the last failed operation; empty if none failed.
+  const std::string& LastError() const { return lastError; }
+  // Why the file was replaced when it opened damaged (what was kept, where the old one went);
+  // empty for a sound file.
+  const std::string& Damage() const { return damage; }
+  // The backing file; empty for an in-memory store.
+  const std::filesystem::path& File() const { return file; }
 
-    // Told the first time a write of a key fails (with the reason), so that callers need not
-    // check every write for the player to hear of it; the world logs it.
-    std::function<void(std::string_view key, const std::string& why)> onKeyNotKept;
+  // Told the first time a write of a key fails (with the reason), so that callers need not
+  // check every write for the player to hear of it; the world logs it.
+  std::function<void(std::string_view key, const std::string& why)> onKeyNotKept;
 
-private:
-    enum class Opened { Sound, Damaged, Busy, Refused };
-    struct Entry {
-        std::string key;
-        int kind;
-        std::int32_t value;
-    };
-    KeyValueStore(sqlite3* db, std::filesystem::path file);
-    static Opened ConnectWhenFree(const std::filesystem::path& file,
-                                  std::unique_ptr<KeyValueStore>& store, std::string* why);
-    static Opened Connect(const std::filesystem::path& file, std::unique_ptr<KeyValueStore>& store,
-                          std::string* why);
-    bool Prepare(std::string* why);
-    std::vector<Entry> ReadWhatRemains() const;
-    bool PutAll(const std::vector<Entry>& entries, std::string* why);
-    bool Put(std::string_view key, int kind, std::int32_t value);
-    bool Read(std::string_view key, int kind, std::int64_t* value) const;
-    void Fail(std::string_view what) const;
-    void NotKept(std::string_view key);
+ private:
+  enum class Opened { Sound, Damaged, Busy, Refused };
+  struct Entry {
+    std::string key;
+    int kind;
+    std::int32_t value;
+  };
+  KeyValueStore(sqlite3* db, std::filesystem::path file);
+  static Opened ConnectWhenFree(const std::filesystem::path& file, std::unique_ptr<KeyValueStore>& store,
+                                std::string* why);
+  static Opened Connect(const std::filesystem::path& file, std::unique_ptr<KeyValueStore>& store, std::string* why);
+  bool Prepare(std::string* why);
+  std::vector<Entry> ReadWhatRemains() const;
+  bool PutAll(const std::vector<Entry>& entries, std::string* why);
+  bool Put(std::string_view key, int kind, std::int32_t value);
+  bool Read(std::string_view key, int kind, std::int64_t* value) const;
+  void Fail(std::string_view what) const;
+  void NotKept(std::string_view key);
 
-    sqlite3* db = nullptr;
-    std::filesystem::path file;
-    sqlite3_stmt* getStatement = nullptr;
-    sqlite3_stmt* hasStatement = nullptr;
-    sqlite3_stmt* putStatement = nullptr;
-    sqlite3_stmt* deleteStatement = nullptr;
-    sqlite3_stmt* deleteAllStatement = nullptr;
-    mutable std::string lastError;
-    std::string damage;
-    std::set<std::string, std::less<>> keysNotKept;
+  sqlite3* db = nullptr;
+  std::filesystem::path file;
+  sqlite3_stmt* getStatement = nullptr;
+  sqlite3_stmt* hasStatement = nullptr;
+  sqlite3_stmt* putStatement = nullptr;
+  sqlite3_stmt* deleteStatement = nullptr;
+  sqlite3_stmt* deleteAllStatement = nullptr;
+  mutable std::string lastError;
+  std::string damage;
+  std::set<std::string, std::less<>> keysNotKept;
 };
 
-} // namespace sg
+}  // namespace sg

@@ -30,10 +30,12 @@ TEST_P(CachePointTest, ANewlyTaggedObjectJoinsTheListAtTheFindersMoment) {
   EXPECT_EQ(Count(fsm->objectFinder), GetParam().afterAStateChange);
 }
 INSTANTIATE_TEST_SUITE_P(Finders, CachePointTest,
-                         ::testing::Values(CacheCase{CachePoint::Creation, 1, 1}, CacheCase{CachePoint::StateChanged, 1, 2},
+                         ::testing::Values(CacheCase{CachePoint::Creation, 1, 1},
+                                           CacheCase{CachePoint::StateChanged, 1, 2},
                                            CacheCase{CachePoint::EveryFrame, 2, 2}),
                          [](const auto& info) {
-                           return std::string(registry::FindEnum(typeid(CachePoint))->NameOf(static_cast<int>(info.param.point)));
+                           return std::string(
+                               registry::FindEnum(typeid(CachePoint))->NameOf(static_cast<int>(info.param.point)));
                          });
 
 TEST_F(AgentTest, FindersAreSharedDownTheLineUnlessTheyHaveCustomTags) {

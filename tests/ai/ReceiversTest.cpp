@@ -45,7 +45,8 @@ class ReceiverTest : public ::testing::Test {
 TEST_F(ReceiverTest, WithoutAClipPlayerTheClipReceiverWarnsAndIgnoresRequests) {
   auto* receiver = body.AddComponent<CharacterAnimator>();
   EXPECT_FALSE(receiver->hasAnimationComponent);
-  EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "No animation component found for the 'Guard' object or child objects"));
+  EXPECT_TRUE(
+      world.log.Contains(LogLevel::Warning, "No animation component found for the 'Guard' object or child objects"));
   receiver->OnAnimationState(&Record("walk"));  // nothing to play on
 }
 

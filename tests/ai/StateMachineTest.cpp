@@ -43,8 +43,8 @@ TEST_F(AgentTest, AnInvertedTriggerFiresThroughItsSecondSubTrigger) {
   parent.subTriggers = {&AddTrigger("Sub1", false, nullptr), &AddTrigger("Sub2", true, &subTarget)};
   idle.triggers = {&parent};
   Begin(&idle);
-  EXPECT_EQ(lines, (Lines{"Idle.Init", "Parent.Evaluate", "Sub1.Evaluate", "Sub2.Evaluate", "Idle.End", "SubTarget.Init",
-                          "SubTarget.End", "ParentTarget.Init"}));
+  EXPECT_EQ(lines, (Lines{"Idle.Init", "Parent.Evaluate", "Sub1.Evaluate", "Sub2.Evaluate", "Idle.End",
+                          "SubTarget.Init", "SubTarget.End", "ParentTarget.Init"}));
   EXPECT_EQ(fsm->currentState.Get(), &parentTarget);
   EXPECT_EQ(parent.subTriggers[0]->parentTrigger.Get(), &parent);
 }
@@ -90,16 +90,15 @@ TEST_P(InversionTest, FiresAsTheTableSays) {
   EXPECT_EQ(fsm->currentState.Get() == &chase, c.fires);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "T.Evaluate") > 0, c.evaluated);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Triggers, InversionTest,
-    ::testing::Values(InversionCase{"True", true, false, true, true, true, true},
-                      InversionCase{"False", false, false, true, true, false, true},
-                      InversionCase{"InvertedFalse", false, true, true, true, true, true},
-                      InversionCase{"InvertedTrue", true, true, true, true, false, true},
-                      InversionCase{"NotInvertible", true, true, false, true, true, true},
-                      InversionCase{"Disabled", true, false, true, false, false, false},
-                      InversionCase{"DisabledInverted", false, true, true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Triggers, InversionTest,
+                         ::testing::Values(InversionCase{"True", true, false, true, true, true, true},
+                                           InversionCase{"False", false, false, true, true, false, true},
+                                           InversionCase{"InvertedFalse", false, true, true, true, true, true},
+                                           InversionCase{"InvertedTrue", true, true, true, true, false, true},
+                                           InversionCase{"NotInvertible", true, true, false, true, true, true},
+                                           InversionCase{"Disabled", true, false, true, false, false, false},
+                                           InversionCase{"DisabledInverted", false, true, true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AgentTest, AFiredTriggerWithoutATargetEndsTheStateWhichStaysCurrent) {
   ProbeState& idle = AddState("Idle");

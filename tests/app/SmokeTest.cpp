@@ -3,10 +3,10 @@
 // runs twice, not once per check.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <stb/stb_image.h>
 #include <unistd.h>
+#include <fstream>
+#include <iterator>
 
 #include <cmath>
 #include <cstdlib>

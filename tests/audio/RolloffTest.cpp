@@ -14,13 +14,20 @@ struct RolloffCase {
 
 // Linear: 1 - (d - min) / (max - min) within [0, 1]. Logarithmic: min / d, d held in [min, max].
 const RolloffCase rolloffCases[] = {
-    {AudioRolloffMode::Linear, 1, 11, 0.5f, 1},       {AudioRolloffMode::Linear, 1, 11, 1, 1},
-    {AudioRolloffMode::Linear, 1, 11, 6, 0.5f},       {AudioRolloffMode::Linear, 1, 11, 8.5f, 0.25f},
-    {AudioRolloffMode::Linear, 1, 11, 11, 0},         {AudioRolloffMode::Linear, 1, 11, 30, 0},
-    {AudioRolloffMode::Linear, 5, 5, 4, 1},           {AudioRolloffMode::Linear, 5, 5, 6, 0},
-    {AudioRolloffMode::Logarithmic, 1, 500, 0.5f, 1}, {AudioRolloffMode::Logarithmic, 1, 500, 1, 1},
-    {AudioRolloffMode::Logarithmic, 1, 500, 4, 0.25f}, {AudioRolloffMode::Logarithmic, 2, 10, 5, 0.4f},
-    {AudioRolloffMode::Logarithmic, 2, 10, 10, 0.2f}, {AudioRolloffMode::Logarithmic, 2, 10, 40, 0.2f},
+    {AudioRolloffMode::Linear, 1, 11, 0.5f, 1},
+    {AudioRolloffMode::Linear, 1, 11, 1, 1},
+    {AudioRolloffMode::Linear, 1, 11, 6, 0.5f},
+    {AudioRolloffMode::Linear, 1, 11, 8.5f, 0.25f},
+    {AudioRolloffMode::Linear, 1, 11, 11, 0},
+    {AudioRolloffMode::Linear, 1, 11, 30, 0},
+    {AudioRolloffMode::Linear, 5, 5, 4, 1},
+    {AudioRolloffMode::Linear, 5, 5, 6, 0},
+    {AudioRolloffMode::Logarithmic, 1, 500, 0.5f, 1},
+    {AudioRolloffMode::Logarithmic, 1, 500, 1, 1},
+    {AudioRolloffMode::Logarithmic, 1, 500, 4, 0.25f},
+    {AudioRolloffMode::Logarithmic, 2, 10, 5, 0.4f},
+    {AudioRolloffMode::Logarithmic, 2, 10, 10, 0.2f},
+    {AudioRolloffMode::Logarithmic, 2, 10, 40, 0.2f},
 };
 
 TEST(RolloffTest, GainAgainstWorkedValues) {
@@ -30,8 +37,8 @@ TEST(RolloffTest, GainAgainstWorkedValues) {
     s.minDistance = c.minDistance;
     s.maxDistance = c.maxDistance;
     EXPECT_NEAR(c.gain, s.DistanceGain(c.distance), 1e-6f)
-        << (c.mode == AudioRolloffMode::Linear ? "linear " : "log ") << c.minDistance << ".." << c.maxDistance
-        << " at " << c.distance;
+        << (c.mode == AudioRolloffMode::Linear ? "linear " : "log ") << c.minDistance << ".." << c.maxDistance << " at "
+        << c.distance;
   }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/audio/Wav.h"
 
@@ -26,7 +26,9 @@ class WavTest : public ::testing::Test {
     return Chunk("fmt ", Le16(tag) + Le16(channels) + Le32(rate) + Le32(rate * channels * bits / 8) +
                              Le16(static_cast<uint16_t>(channels * bits / 8)) + Le16(bits));
   }
-  static std::string Riff(const std::string& chunks) { return "RIFF" + Le32(4 + static_cast<uint32_t>(chunks.size())) + "WAVE" + chunks; }
+  static std::string Riff(const std::string& chunks) {
+    return "RIFF" + Le32(4 + static_cast<uint32_t>(chunks.size())) + "WAVE" + chunks;
+  }
   static std::string Le16(uint16_t v) { return {char(v & 0xff), char(v >> 8)}; }
   static std::string Le32(uint32_t v) { return Le16(uint16_t(v & 0xffff)) + Le16(uint16_t(v >> 16)); }
 

@@ -49,7 +49,8 @@ TEST(NavMeshTest, PathsGoAroundObstaclesKeepingTheAgentRadius) {
   for (const Vector3& c : path.corners) EXPECT_FALSE(InsideBlock(c, 0.4f)) << c.x << " " << c.z;
   // Every leg stays clear of the block too.
   for (size_t i = 1; i < path.corners.size(); ++i)
-    for (float f = 0; f <= 1; f += 0.05f) EXPECT_FALSE(InsideBlock(Lerp(path.corners[i - 1], path.corners[i], f), 0.3f));
+    for (float f = 0; f <= 1; f += 0.05f)
+      EXPECT_FALSE(InsideBlock(Lerp(path.corners[i - 1], path.corners[i], f), 0.3f));
 }
 
 TEST(NavMeshTest, PointsOffTheMeshGiveNoPath) {
@@ -94,7 +95,8 @@ TEST_P(SlopeTest, RampsSteeperThanTheMaximumAreNotWalked) {
     EXPECT_NE(error.find("no walkable surface"), std::string::npos) << error;
   }
 }
-INSTANTIATE_TEST_SUITE_P(Slopes, SlopeTest, ::testing::Values(SlopeCase{0, true}, SlopeCase{30, true}, SlopeCase{60, false}));
+INSTANTIATE_TEST_SUITE_P(Slopes, SlopeTest,
+                         ::testing::Values(SlopeCase{0, true}, SlopeCase{30, true}, SlopeCase{60, false}));
 
 TEST(NavMeshTest, StepsUpToTheStepHeightJoinTheFloor) {
   for (float step : {0.3f, 0.6f}) {
@@ -163,8 +165,8 @@ TEST(NavMeshTest, NothingToBakeIsAnError) {
 TEST(NavMeshTest, CapsulesAndSpheresAreObstacles) {
   NavMeshSources s;
   AddFloor(s, 0, 0, 20, 20);
-  s.AddCapsule({0, 1, 0}, 1.5f, 2, Matrix4(1.0f));    // a sphere
-  s.AddCapsule({0, 1, 6}, 1.0f, 4, Matrix4(1.0f));    // a standing capsule
+  s.AddCapsule({0, 1, 0}, 1.5f, 2, Matrix4(1.0f));  // a sphere
+  s.AddCapsule({0, 1, 6}, 1.0f, 4, Matrix4(1.0f));  // a standing capsule
   auto mesh = BakeOrNull(s);
   ASSERT_TRUE(mesh);
   NavMeshHit hit;

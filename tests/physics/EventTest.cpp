@@ -35,7 +35,8 @@ TEST_F(EventTest, LeavingTheWorldEndsATouch) {
       {"volume's collider destroyed",
        [](World& w, SceneObject& v, SceneObject&) { w.Destroy(v.GetComponent<Collider>()); },
        {"V exit Ball", "Ball exit V"}},
-      {"volume's collider disabled", [](World&, SceneObject& v, SceneObject&) { v.GetComponent<Collider>()->SetEnabled(false); },
+      {"volume's collider disabled",
+       [](World&, SceneObject& v, SceneObject&) { v.GetComponent<Collider>()->SetEnabled(false); },
        {"V exit Ball", "Ball exit V"}},
       {"volume deactivated", [](World&, SceneObject& v, SceneObject&) { v.SetActive(false); }, {"Ball exit V"}},
       {"ball deactivated", [](World&, SceneObject&, SceneObject& b) { b.SetActive(false); }, {"V exit Ball"}},
@@ -175,8 +176,10 @@ TEST_F(EventTest, WhoMeetsWhom) {
     Steps(2);
     std::string expected = *c.expected ? std::string("A ") + c.expected + " B" : "";
     bool reported = std::find(journal.begin(), journal.end(), expected) != journal.end();
-    if (*c.expected) EXPECT_TRUE(reported) << c.label;
-    else EXPECT_TRUE(journal.empty()) << c.label;
+    if (*c.expected)
+      EXPECT_TRUE(reported) << c.label;
+    else
+      EXPECT_TRUE(journal.empty()) << c.label;
   }
 }
 

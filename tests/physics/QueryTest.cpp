@@ -131,8 +131,9 @@ TEST_F(QueryTest, SweepsIgnoreWhatTheyStartIn) {
   };
   for (const Case& c : cases) {
     RaycastHit hit;
-    bool found = c.capsule ? physics.CapsuleCast(c.a, c.b, c.radius, c.direction, c.maxDistance, LayerMask{c.mask}, &hit)
-                           : physics.SphereCast(c.a, c.radius, c.direction, c.maxDistance, LayerMask{c.mask}, &hit);
+    bool found = c.capsule
+                     ? physics.CapsuleCast(c.a, c.b, c.radius, c.direction, c.maxDistance, LayerMask{c.mask}, &hit)
+                     : physics.SphereCast(c.a, c.radius, c.direction, c.maxDistance, LayerMask{c.mask}, &hit);
     EXPECT_EQ(found, *c.expected != 0) << c.label;
     EXPECT_EQ(NameOf(hit), c.expected) << c.label;
     if (found) {

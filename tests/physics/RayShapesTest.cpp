@@ -117,7 +117,9 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
   }
 
   btScalar Uniform(btScalar lo, btScalar hi) { return std::uniform_real_distribution<btScalar>(lo, hi)(rng); }
-  btVector3 Point(btScalar extent) { return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)}; }
+  btVector3 Point(btScalar extent) {
+    return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)};
+  }
   btTransform Pose(btScalar extent) {
     btQuaternion q(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
     return btTransform(q.normalized(), Point(extent));
@@ -141,7 +143,8 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
     }
     if (Uniform(0, 1) < 0.3f) {
       btScalar k = Uniform(0.5f, 2);
-      s->setLocalScaling(kind == 4 ? btVector3(Uniform(0.5f, 2), Uniform(0.5f, 2), Uniform(0.5f, 2)) : btVector3(k, k, k));
+      s->setLocalScaling(kind == 4 ? btVector3(Uniform(0.5f, 2), Uniform(0.5f, 2), Uniform(0.5f, 2))
+                                   : btVector3(k, k, k));
     }
     shapes.push_back(std::move(s));
     return shapes.back().get();

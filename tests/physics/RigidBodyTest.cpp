@@ -46,8 +46,10 @@ class Pusher : public Behaviour {
   void FixedUpdate() override {
     if (steps-- <= 0) return;
     auto* rb = GetComponent<RigidBody>();
-    if (torque) rb->AddTorque(push, mode);
-    else rb->AddForce(push, mode);
+    if (torque)
+      rb->AddTorque(push, mode);
+    else
+      rb->AddForce(push, mode);
     velocityRightAfter = rb->Velocity();
   }
 };
@@ -197,12 +199,30 @@ TEST_F(RigidBodyTest, BadValuesAreRefusedAndChangeNothing) {
     void (*act)(RigidBody&);
   };
   const Case cases[] = {
-      {"velocity", [](RigidBody& b) { b.SetVelocity({kNaN, 0, 0}); }},
-      {"angular velocity", [](RigidBody& b) { b.SetAngularVelocity({0, kInf, 0}); }},
-      {"force", [](RigidBody& b) { b.AddForce({0, 0, kNaN}); }},
-      {"torque", [](RigidBody& b) { b.AddTorque({kInf, 0, 0}, ForceMode::Impulse); }},
-      {"position", [](RigidBody& b) { b.MovePosition({kNaN, 0, 0}); }},
-      {"not finite", [](RigidBody& b) { b.GetTransform().SetPosition({0, kInf, 0}); }},
+      {"velocity",
+       [](RigidBody& b) {
+         b.SetVelocity({kNaN, 0, 0});
+       }},
+      {"angular velocity",
+       [](RigidBody& b) {
+         b.SetAngularVelocity({0, kInf, 0});
+       }},
+      {"force",
+       [](RigidBody& b) {
+         b.AddForce({0, 0, kNaN});
+       }},
+      {"torque",
+       [](RigidBody& b) {
+         b.AddTorque({kInf, 0, 0}, ForceMode::Impulse);
+       }},
+      {"position",
+       [](RigidBody& b) {
+         b.MovePosition({kNaN, 0, 0});
+       }},
+      {"not finite",
+       [](RigidBody& b) {
+         b.GetTransform().SetPosition({0, kInf, 0});
+       }},
       {"mass", [](RigidBody& b) { b.SetMass(-1); }},
       {"drag", [](RigidBody& b) { b.SetDrag(kNaN); }},
   };
@@ -336,7 +356,6 @@ TEST_F(RigidBodyTest, SceneFilesSetEveryDesignerField) {
   EXPECT_NEAR(velocity->get(*hero).As<Vector3>().x, 2 * (1 - 0.5f * kStep), 1e-5f);
 }
 
-
 TEST_F(RigidBodyTest, SleepingBodiesWakeWhenTheirSupportGoes) {
   struct Case {
     const char* label;
@@ -346,8 +365,16 @@ TEST_F(RigidBodyTest, SleepingBodiesWakeWhenTheirSupportGoes) {
   const Case cases[] = {
       {"support destroyed", [](World& w, BoxCollider& s) { w.Destroy(&s.Owner()); }, -1},
       {"support disabled", [](World&, BoxCollider& s) { s.SetEnabled(false); }, -1},
-      {"support moved away", [](World&, BoxCollider& s) { s.GetTransform().Translate({0, -2, 0}); }, -1},
-      {"support shrunk", [](World&, BoxCollider& s) { s.SetSize({2, 0.2f, 2}); }, 0.5f},
+      {"support moved away",
+       [](World&, BoxCollider& s) {
+         s.GetTransform().Translate({0, -2, 0});
+       },
+       -1},
+      {"support shrunk",
+       [](World&, BoxCollider& s) {
+         s.SetSize({2, 0.2f, 2});
+       },
+       0.5f},
   };
   float x = 0;
   for (const Case& c : cases) {
@@ -360,7 +387,6 @@ TEST_F(RigidBodyTest, SleepingBodiesWakeWhenTheirSupportGoes) {
     EXPECT_LT(Position(ball).y, c.below) << c.label;
   }
 }
-
 
 // The hero's ragdoll: bones below the hero carry a kinematic body and a trigger while the
 // animation moves them, and become free solid bodies for a while.
@@ -410,7 +436,6 @@ TEST_F(RigidBodyTest, RagdollBonesSwitchBetweenFollowingAndFalling) {
   ASSERT_TRUE(physics.Raycast(Position(boneBody) + Vector3(0, 2, 0), Vec3::down, 5, {}, &hit));
   EXPECT_EQ(hit.collider, &boneShape);
 }
-
 
 TEST_F(RigidBodyTest, ABodyBornAtANonFinitePlaceWaitsUntilItIsFixed) {
   Floor();

@@ -26,17 +26,17 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "stargrip-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "stargrip-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
 };
 
 constexpr int Rounds = 30;
@@ -47,158 +47,153 @@ constexpr std::array<const char*, 4> Keys = {"coins", "level", "volume", "best"}
 constexpr int FloatKey = 2;
 
 struct Ack {
-    std::int32_t key;
-    std::int32_t value;
+  std::int32_t key;
+  std::int32_t value;
 };
 
 // The child: writes key after key, reporting each write once Set has returned.
 [[noreturn]] void RunWriter(const fs::path& file, int round, int reportFd) {
-    auto store = KeyValueStore::Open(file, nullptr);
-    if (!store) _exit(3);
-    for (std::int32_t step = 1; step < StepsPerRound; ++step) {
-        const std::int32_t value = round * StepsPerRound + step;
-        for (std::int32_t key = 0; key < static_cast<std::int32_t>(Keys.size()); ++key) {
-            const bool ok = key == FloatKey
-                                ? store->SetFloat(Keys[key], static_cast<float>(value))
-                                : store->SetInt(Keys[key], value);
-            if (!ok) _exit(4);
-            const Ack ack{key, value};
-            if (write(reportFd, &ack, sizeof ack) != sizeof ack) _exit(5);
-        }
+  auto store = KeyValueStore::Open(file, nullptr);
+  if (!store) _exit(3);
+  for (std::int32_t step = 1; step < StepsPerRound; ++step) {
+    const std::int32_t value = round * StepsPerRound + step;
+    for (std::int32_t key = 0; key < static_cast<std::int32_t>(Keys.size()); ++key) {
+      const bool ok =
+          key == FloatKey ? store->SetFloat(Keys[key], static_cast<float>(value)) : store->SetInt(Keys[key], value);
+      if (!ok) _exit(4);
+      const Ack ack{key, value};
+      if (write(reportFd, &ack, sizeof ack) != sizeof ack) _exit(5);
     }
-    for (;;) pause(); // out of steps: wait for the kill
+  }
+  for (;;) pause();  // out of steps: wait for the kill
 }
 
 // Collects acknowledgements from the pipe; records are small, so writes are atomic.
 class AckReader {
-public:
-    explicit AckReader(int fd) : fd(fd) {}
+ public:
+  explicit AckReader(int fd) : fd(fd) {}
 
-    // Reads whatever arrives within `timeout`, or until the writer is gone.
-    void ReadFor(std::chrono::microseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!closed) {
-            const auto left = deadline - std::chrono::steady_clock::now();
-            if (left <= decltype(left)::zero()) return;
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            timespec wait{static_cast<time_t>(ns / 1000000000),
-                          static_cast<long>(ns % 1000000000)};
-            pollfd p{fd, POLLIN, 0};
-            if (ppoll(&p, 1, &wait, nullptr) > 0) ReadSome();
-        }
+  // Reads whatever arrives within `timeout`, or until the writer is gone.
+  void ReadFor(std::chrono::microseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!closed) {
+      const auto left = deadline - std::chrono::steady_clock::now();
+      if (left <= decltype(left)::zero()) return;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+      pollfd p{fd, POLLIN, 0};
+      if (ppoll(&p, 1, &wait, nullptr) > 0) ReadSome();
     }
-    // Blocks until at least `count` acknowledgements, or the writer is gone.
-    void ReadUntil(std::size_t count) {
-        while (!closed && acks.size() < count) ReadSome();
-    }
-    // After the kill: the rest, up to end of file.
-    void ReadAll() {
-        while (!closed) ReadSome();
-    }
+  }
+  // Blocks until at least `count` acknowledgements, or the writer is gone.
+  void ReadUntil(std::size_t count) {
+    while (!closed && acks.size() < count) ReadSome();
+  }
+  // After the kill: the rest, up to end of file.
+  void ReadAll() {
+    while (!closed) ReadSome();
+  }
 
-    std::vector<Ack> acks;
+  std::vector<Ack> acks;
 
-private:
-    void ReadSome() {
-        char chunk[4096];
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) return;
-        if (n <= 0) {
-            closed = true;
-            return;
-        }
-        pending.insert(pending.end(), chunk, chunk + n);
-        std::size_t used = 0;
-        for (; pending.size() - used >= sizeof(Ack); used += sizeof(Ack)) {
-            Ack ack;
-            std::memcpy(&ack, pending.data() + used, sizeof ack);
-            acks.push_back(ack);
-        }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+ private:
+  void ReadSome() {
+    char chunk[4096];
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) {
+      closed = true;
+      return;
     }
+    pending.insert(pending.end(), chunk, chunk + n);
+    std::size_t used = 0;
+    for (; pending.size() - used >= sizeof(Ack); used += sizeof(Ack)) {
+      Ack ack;
+      std::memcpy(&ack, pending.data() + used, sizeof ack);
+      acks.push_back(ack);
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+  }
 
-    int fd;
-    bool closed = false;
-    std::vector<char> pending;
+  int fd;
+  bool closed = false;
+  std::vector<char> pending;
 };
 
 std::string IntegrityCheck(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        else
-            result = sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    else
+      result = sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
 }
 
 TEST(StoreCrashSafety, KilledWriterLosesNoAcknowledgedWrite) {
-    TempFolder folder;
-    const fs::path file = folder.path / "progress.db";
-    std::mt19937 random(20240611);
-    // What the store held after the previous round (0: never written).
-    std::array<std::int32_t, Keys.size()> previous{};
-    std::size_t totalAcks = 0;
+  TempFolder folder;
+  const fs::path file = folder.path / "progress.db";
+  std::mt19937 random(20240611);
+  // What the store held after the previous round (0: never written).
+  std::array<std::int32_t, Keys.size()> previous{};
+  std::size_t totalAcks = 0;
 
-    for (int round = 1; round <= Rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        // Half the rounds kill only after a first acknowledgement, so writes are
-        // always covered; the others may land during open or table creation.
-        const bool afterFirstAck = random() % 2 == 0;
-        const std::chrono::microseconds delay(random() % 20001);
+  for (int round = 1; round <= Rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Half the rounds kill only after a first acknowledgement, so writes are
+    // always covered; the others may land during open or table creation.
+    const bool afterFirstAck = random() % 2 == 0;
+    const std::chrono::microseconds delay(random() % 20001);
 
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            RunWriter(file, round, fds[1]);
-        }
-        close(fds[1]);
-        AckReader reader(fds[0]);
-        if (afterFirstAck) reader.ReadUntil(1);
-        reader.ReadFor(delay);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        reader.ReadAll();
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "writer stopped by itself, exit code " << WEXITSTATUS(status);
-        totalAcks += reader.acks.size();
-
-        std::array<std::int32_t, Keys.size()> acked{};
-        for (const Ack& ack : reader.acks) acked[ack.key] = ack.value;
-
-        ASSERT_EQ(IntegrityCheck(file), "ok");
-        std::string error;
-        auto store = KeyValueStore::Open(file, &error);
-        ASSERT_NE(store, nullptr) << error;
-        // The writer is sequential: at most one write committed without being reported.
-        int ahead = 0;
-        for (std::size_t key = 0; key < Keys.size(); ++key) {
-            const std::int32_t stored =
-                key == FloatKey ? static_cast<std::int32_t>(store->GetFloat(Keys[key]))
-                                : store->GetInt(Keys[key]);
-            const std::int32_t floor = acked[key] ? acked[key] : previous[key];
-            const std::int32_t next = acked[key] ? acked[key] + 1 : round * StepsPerRound + 1;
-            EXPECT_TRUE(stored == floor || stored == next)
-                << Keys[key] << " holds " << stored << ", acknowledged " << floor;
-            ahead += stored == next ? 1 : 0;
-            previous[key] = stored;
-        }
-        EXPECT_LE(ahead, 1);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      RunWriter(file, round, fds[1]);
     }
-    RecordProperty("acknowledged_writes", static_cast<int>(totalAcks));
+    close(fds[1]);
+    AckReader reader(fds[0]);
+    if (afterFirstAck) reader.ReadUntil(1);
+    reader.ReadFor(delay);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    reader.ReadAll();
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "writer stopped by itself, exit code " << WEXITSTATUS(status);
+    totalAcks += reader.acks.size();
+
+    std::array<std::int32_t, Keys.size()> acked{};
+    for (const Ack& ack : reader.acks) acked[ack.key] = ack.value;
+
+    ASSERT_EQ(IntegrityCheck(file), "ok");
+    std::string error;
+    auto store = KeyValueStore::Open(file, &error);
+    ASSERT_NE(store, nullptr) << error;
+    // The writer is sequential: at most one write committed without being reported.
+    int ahead = 0;
+    for (std::size_t key = 0; key < Keys.size(); ++key) {
+      const std::int32_t stored =
+          key == FloatKey ? static_cast<std::int32_t>(store->GetFloat(Keys[key])) : store->GetInt(Keys[key]);
+      const std::int32_t floor = acked[key] ? acked[key] : previous[key];
+      const std::int32_t next = acked[key] ? acked[key] + 1 : round * StepsPerRound + 1;
+      EXPECT_TRUE(stored == floor || stored == next) << Keys[key] << " holds " << stored << ", acknowledged " << floor;
+      ahead += stored == next ? 1 : 0;
+      previous[key] = stored;
+    }
+    EXPECT_LE(ahead, 1);
+  }
+  RecordProperty("acknowledged_writes", static_cast<int>(totalAcks));
 }
 
-} // namespace
-} // namespace sg
+}  // namespace
+}  // namespace sg
