@@ -15,6 +15,7 @@
 #include "app/Screenshot.h"
 #include "app/SoundOutput.h"
 #include "app/Window.h"
+#include "game/StoreKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/services/Advertisement.h"
@@ -51,6 +52,13 @@ int App::Run() {
   if (int code = Start()) return code;
   Loop();
   const std::string passes = profile.Report();  // before the screenshot's extra drawing
+  if (recorder) {
+    std::string error;
+    if (!recorder->Save(options.record, &error)) {
+      Say(error);
+      return 1;
+    }
+  }
   if (!options.screenshot.empty()) {
     // The last frame is on screen already; drawing the same world again gives the same picture.
     DrawFrame();
@@ -88,6 +96,8 @@ int App::Start() {
   wo.seed = options.seed         ? *options.seed
             : options.frames > 0 ? 1
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // A recording replays with the seed written in it, so keep it to a size JSON numbers carry.
+  if (!options.record.empty() && !options.seed) wo.seed %= uint64_t{1} << 53;
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
   if (options.profile) profile.Enable();
@@ -98,9 +108,9 @@ int App::Start() {
     Say(error.empty() ? content.string() + "/build.json lists no scenes" : error);
     return 2;
   }
-  std::string scene = options.scene.empty() ? scenes.front() : options.scene;
-  if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
-    Say(fmt::format("unknown scene '{}': {}/build.json lists {}", scene, content.string(), fmt::join(scenes, ", ")));
+  if (!options.scene.empty() && std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+    Say(fmt::format("unknown scene '{}': {}/build.json lists {}", options.scene, content.string(),
+                    fmt::join(scenes, ", ")));
     return 2;
   }
 
@@ -132,7 +142,8 @@ int App::Start() {
   world->System<UriOpener>().SetHandler([this](const std::string& page) { links.Open(page); });
   world->System<Advertisement>().interactive = true;  // the house ad waits for the player
 
-  if (!world->LoadSceneNow(scene, &error)) {
+  if (options.level) world->Store().SetInt(keys::level, *options.level);
+  if (!LoadFirstScene(options.scene.empty() ? scenes : std::vector<std::string>{options.scene}, &error)) {
     Say(error);
     return 1;
   }
@@ -144,12 +155,29 @@ int App::Start() {
         Advertisement::PlacementOutcome{.loadSeconds = 0, .showSeconds = static_cast<float>(options.houseAd)});
     ads.Initialize("house", false);
   }
+  if (!options.record.empty()) {
+    recorder = std::make_unique<sim::Recorder>(world->SceneName(), wo.seed, fixedFrameTime,
+                                               world->Store().GetInt(keys::level));
+    for (const std::string& call : options.calls) recorder->AddCall(call);
+  }
   for (const std::string& call : options.calls)
     if (!Call(*world, call, &error)) {
       Say(error);
       return 2;
     }
   return 0;
+}
+
+bool App::LoadFirstScene(const std::vector<std::string>& candidates, std::string* error) {
+  std::vector<std::string> failures;
+  for (const std::string& scene : candidates) {
+    std::string why;
+    if (world->LoadSceneNow(scene, &why)) return true;
+    if (candidates.size() > 1) world->log.Info("scene '{}' skipped: {}", scene, why);
+    failures.push_back(std::move(why));
+  }
+  *error = fmt::format("{}", fmt::join(failures, "; "));
+  return false;
 }
 
 bool App::PollEvents() {
@@ -203,6 +231,18 @@ void App::SaveCaptures() {
   captures.clear();
 }
 
+// The scene may start the service itself (the menu does), with its own timing.
+void App::HouseAdAtStart() {
+  Advertisement& ads = world->System<Advertisement>();
+  if (houseAd == HouseAd::Waiting && ads.IsInitialized()) {
+    ads.Load("house", nullptr);
+    houseAd = HouseAd::Loaded;
+  } else if (houseAd == HouseAd::Loaded) {
+    ads.Show("house", static_cast<AdsShowListener*>(nullptr));
+    houseAd = HouseAd::Shown;
+  }
+}
+
 void App::Loop() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -211,10 +251,10 @@ void App::Loop() {
     if (!PollEvents()) break;
     profile.BeginFrame();
     input->BeginFrame();
-    if (options.houseAd > 0 && frame == 1) world->System<Advertisement>().Load("house", nullptr);
-    if (options.houseAd > 0 && frame == 2)
-      world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
-    world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
+    if (options.houseAd > 0) HouseAdAtStart();
+    // Recorded frames take fixed steps, as the simulator replays them.
+    world->Step(options.frames > 0 || recorder ? fixedFrameTime : frameTime);
+    if (recorder) recorder->Note(world->input, frame);
     if (world->QuitRequested()) break;
     profile.Mark("step");
     KeepScreenAwake();

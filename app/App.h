@@ -11,6 +11,7 @@
 #include "app/InstanceLock.h"
 #include "app/LinkOpener.h"
 #include "app/StoreNotice.h"
+#include "tools/sim/Recorder.h"
 
 namespace sg {
 class World;
@@ -35,11 +36,14 @@ class App {
 
  private:
   int Start();
+  // Loads the first of these scenes that loads; the others' faults go to the log.
+  bool LoadFirstScene(const std::vector<std::string>& candidates, std::string* error);
   void Loop();
   bool PollEvents();  // false once the player closes the window
   void DrawFrame();
   void SaveCaptures();
   void KeepScreenAwake();  // as the game asks
+  void HouseAdAtStart();   // --house-ad: loads and shows it once the service is up
 
   AppOptions options;
   std::filesystem::path dataFolder;
@@ -50,9 +54,11 @@ class App {
   std::unique_ptr<SceneDrawer> drawer;
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
+  std::unique_ptr<sim::Recorder> recorder;  // with --record
   HudDrawer hud;
   LinkOpener links;
   bool screenKeptAwake = false;
+  enum class HouseAd { Waiting, Loaded, Shown } houseAd = HouseAd::Waiting;
   DebugOverlay overlay;
   StoreNotice storeNotice;
   FrameStats stats;

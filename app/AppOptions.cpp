@@ -32,9 +32,11 @@ bool IsCall(std::string_view text) {
 
 const char* Usage() {
   return "usage: stargrip [options]\n"
-         "  --scene NAME        scene to start in (default: the first scene of content/build.json)\n"
+         "  --scene NAME        scene to start in (default: the first scene of content/build.json that loads)\n"
+         "  --level N           level 1 to 12 to play in the game scene, kept as the menu keeps it\n"
          "  --frames N          quit after N frames, each 1/60 s of game time\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
+         "  --record FILE       write the play as a simulator scenario (frames of 1/60 s)\n"
          "  --seed N            seed of the world's random numbers\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
          "  --content DIR       content folder (holds build.json)\n"
@@ -72,11 +74,18 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     if (flag == "--scene") {
       if (value.empty()) return bad("a scene name");
       out.scene = value;
+    } else if (flag == "--level") {
+      int level = 0;
+      if (!ParseNumber(value, level) || level < 1 || level > 12) return bad("a level from 1 to 12");
+      out.level = level;
     } else if (flag == "--frames") {
       if (!ParseNumber(value, out.frames) || out.frames < 1) return bad("a whole number of at least 1");
     } else if (flag == "--screenshot") {
       if (value.empty()) return bad("a file name");
       out.screenshot = value;
+    } else if (flag == "--record") {
+      if (value.empty()) return bad("a file name");
+      out.record = value;
     } else if (flag == "--seed") {
       uint64_t seed = 0;
       if (!ParseNumber(value, seed)) return bad("a whole number of 0 or more");

@@ -9,9 +9,11 @@ namespace sg::app {
 
 // What the command line asks of the desktop program.
 struct AppOptions {
-  std::string scene;                 // empty: the first scene of the build
+  std::string scene;                 // empty: the first scene of the build that loads
+  std::optional<int> level;          // written under "level" before the scene loads, as the menu does
   int frames = 0;                    // 0: until the player quits; else quit after N frames of 1/60 s
   std::filesystem::path screenshot;  // PNG of the last frame drawn
+  std::filesystem::path record;      // a scenario of the play, for the simulator to replay
   std::optional<uint64_t> seed;      // unset: a fixed seed for automated runs, the clock otherwise
   int width = 1280;
   int height = 720;

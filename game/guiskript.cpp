@@ -1,8 +1,8 @@
 #include "game/guiskript.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
@@ -96,9 +96,9 @@ void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
-  if (music) music->volume = store.GetFloat("music");
-  Kept(store.SetInt("remindValue", store.GetInt("remindValue") + 1), "remindValue");
-  timeLeft = store.GetFloat("timeLum");
+  if (music) music->volume = store.GetFloat(keys::music);
+  store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1);
+  timeLeft = store.GetFloat(keys::timeLum);
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
     GetWorld().log.Error(
@@ -126,14 +126,7 @@ void guiskript::Update() {
 }
 
 void guiskript::saveGameTime() {
-  if (timeLeft > 0) Kept(GetWorld().Store().SetFloat("timeLum", timeLeft), "timeLum");
-}
-
-void guiskript::Kept(bool written, const char* key) {
-  if (written || std::find(unkeptKeys.begin(), unkeptKeys.end(), key) != unkeptKeys.end()) return;
-  unkeptKeys.push_back(key);
-  GetWorld().log.Error("guiskript on \"{}\": the store did not keep \"{}\": {}", Owner().Path(), key,
-                       GetWorld().Store().LastError());
+  if (timeLeft > 0) GetWorld().Store().SetFloat(keys::timeLum, timeLeft);
 }
 
 void guiskript::pauseGame() {

@@ -600,6 +600,10 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Method("DoSneak", &HeroAnim::DoSneak);
   t.Method("DoBalance", &HeroAnim::DoBalance);
   t.Method("DoClimb", &HeroAnim::DoClimb);
+  t.Method("utok", &HeroAnim::utok);
+  t.Method("showAd", &HeroAnim::showAd);
+  t.Method("vypniSkokLabel", &HeroAnim::vypniSkokLabel);
+  t.Method("pausee", &HeroAnim::pausee);
   t.Method("DoSwim", &HeroAnim::DoSwim);
 }
 

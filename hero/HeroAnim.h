@@ -20,6 +20,7 @@ class ClipPlayer;
 class ClipState;
 class RigidBody;
 class AudioClip;
+class Collider;
 class guiskript;
 class HeroMotor;
 class HeroClimb;
@@ -205,6 +206,13 @@ class HeroAnim : public Behaviour {
   Routine ShortRandom(std::string a1, std::string a2, std::string a3);
   void DoSwim();
   void SwimMovement();
+
+  // Level rules: stars, the jump-down hint, death and end volumes, enemy hits.
+  void OnTriggerEnter(Collider& other) override;
+  void utok();  // one enemy hit
+  void showAd();
+  void vypniSkokLabel();
+  void pausee();
 
   // Every clip name the hero plays or configures; the clip player must hold them all.
   static const std::vector<std::string>& ClipNames();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Register.h"
 #include "platform/ui/GUI.h"
 
 namespace sg {
@@ -258,5 +259,8 @@ void Advertisement::EndFrame() {
     fire();
   }
 }
+
+// The older path's results as the game's methods take them (VideoAdsPlay.HandleShowResult).
+SG_ENUM(ShowResult, "Failed", "Skipped", "Finished");
 
 }  // namespace sg

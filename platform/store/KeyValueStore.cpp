@@ -319,6 +319,10 @@ void KeyValueStore::Fail(std::string_view what) const {
     lastError = std::string(what) + ": " + sqlite3_errmsg(db);
 }
 
+void KeyValueStore::NotKept(std::string_view key) {
+    if (onKeyNotKept && keysNotKept.emplace(key).second) onKeyNotKept(key, sqlite3_errmsg(db));
+}
+
 bool KeyValueStore::Read(std::string_view key, int kind, std::int64_t* value) const {
     StatementReset reset{getStatement};
     if (!BindKey(getStatement, key) || sqlite3_bind_int(getStatement, 2, kind) != SQLITE_OK) {
@@ -356,6 +360,7 @@ bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
         sqlite3_bind_int(putStatement, 3, value) != SQLITE_OK ||
         sqlite3_step(putStatement) != SQLITE_DONE) {
         Fail("write '" + std::string(key) + "'");
+        NotKept(key);
         return false;
     }
     return true;
@@ -381,6 +386,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
     StatementReset reset{deleteStatement};
     if (!BindKey(deleteStatement, key) || sqlite3_step(deleteStatement) != SQLITE_DONE) {
         Fail("delete '" + std::string(key) + "'");
+        NotKept(key);
         return false;
     }
     return true;

@@ -19,15 +19,26 @@ bool Parse(std::vector<const char*> args, AppOptions& out, std::string* error) {
 TEST(Options, ReadsEveryFlag) {
   AppOptions o;
   std::string error;
-  ASSERT_TRUE(Parse(
-      {"--scene", "sandbox", "--frames", "120", "--screenshot", "out/shot.png", "--seed", "7", "--size", "640x360",
-       "--content", ".", "--data-dir", "/tmp/sg", "--call", "HUD:guiskript.forward", "--call", "HUD:guiskript.pull",
-       "--samples", "2", "--profile"},
-      o, &error))
+  ASSERT_TRUE(Parse({"--scene",      "sandbox",
+                     "--level",      "12",
+                     "--frames",     "120",
+                     "--screenshot", "out/shot.png",
+                     "--record",     "out/play.json",
+                     "--seed",       "7",
+                     "--size",       "640x360",
+                     "--content",    ".",
+                     "--data-dir",   "/tmp/sg",
+                     "--call",       "HUD:guiskript.forward",
+                     "--call",       "HUD:guiskript.pull",
+                     "--samples",    "2",
+                     "--profile"},
+                    o, &error))
       << error;
   EXPECT_EQ("sandbox", o.scene);
+  EXPECT_EQ(12, o.level.value());
   EXPECT_EQ(120, o.frames);
   EXPECT_EQ("out/shot.png", o.screenshot);
+  EXPECT_EQ("out/play.json", o.record);
   EXPECT_EQ(7u, o.seed.value());
   EXPECT_EQ(640, o.width);
   EXPECT_EQ(360, o.height);
@@ -45,6 +56,7 @@ TEST(Options, DefaultsLeaveChoicesToTheProgram) {
   EXPECT_EQ("", o.scene);
   EXPECT_EQ(0, o.frames);
   EXPECT_FALSE(o.seed.has_value());
+  EXPECT_FALSE(o.level.has_value());
   EXPECT_EQ(1280, o.width);
   EXPECT_EQ(720, o.height);
   EXPECT_EQ(0, o.samples);  // the program picks by renderer
@@ -79,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          BadCase{{"--call", "HUD:guiskript."}, "expected OBJECT:TYPE.METHOD"},
                                          BadCase{{"--samples", "3"}, "bad value '3' for --samples"},
                                          BadCase{{"--scene"}, "--scene needs a value"},
+                                         BadCase{{"--level", "0"}, "bad value '0' for --level"},
+                                         BadCase{{"--level", "13"}, "bad value '13' for --level"},
+                                         BadCase{{"--level", "one"}, "bad value 'one' for --level"},
                                          BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
                                          BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}),
                          [](const testing::TestParamInfo<BadCase>& info) {

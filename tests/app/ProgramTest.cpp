@@ -10,6 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/store/DataFolder.h"
+#include "platform/store/KeyValueStore.h"
+
 namespace {
 
 struct Outcome {
@@ -86,11 +89,29 @@ TEST_F(Program, UnknownSceneNamesTheBuildsScenes) {
   EXPECT_NE(std::string::npos, o.output.find("first")) << o.output;
 }
 
+// The build lists the menu first while it does not exist yet: the game starts in the next scene.
+TEST_F(Program, StartsInTheFirstSceneThatLoadsWithTheLevelAsked) {
+  std::ofstream(content / "build.json") << R"({"scenes": ["mainMenu", "broken", "first"]})";
+  std::filesystem::create_directories(content / "scenes");
+  std::ofstream(content / "scenes/broken.json") << R"({"objects": [{"name": 3}]})";
+  std::ofstream(content / "scenes/first.json") << R"({"objects": [{"name": "Ground"}]})";
+  std::filesystem::path data = content / "data";
+  Outcome o = RunProgram("-u SDL_VIDEODRIVER " + (std::filesystem::path(SG_SOURCE_DIR) / "scripts/with-xvfb").string() +
+                             " 1280x720x24 env",
+                         Content() + " --level 3 --frames 2");
+  ASSERT_EQ(0, o.exitCode) << o.output;
+  EXPECT_NE(std::string::npos, o.output.find("scene 'mainMenu' skipped")) << o.output;
+  EXPECT_NE(std::string::npos, o.output.find("scene 'broken' skipped")) << o.output;
+  auto store = sg::KeyValueStore::Open(sg::StorePathIn(data));
+  ASSERT_TRUE(store);
+  EXPECT_EQ(3, store->GetInt("level"));
+}
+
 TEST_F(Program, HelpListsTheFlags) {
   Outcome o = RunProgram("", "--help");
   EXPECT_EQ(0, o.exitCode);
   for (const char* flag :
-       {"--scene", "--frames", "--screenshot", "--seed", "--size", "--content", "--data-dir", "--call"})
+       {"--scene", "--level", "--frames", "--screenshot", "--seed", "--size", "--content", "--data-dir", "--call"})
     EXPECT_NE(std::string::npos, o.output.find(flag)) << flag;
 }
 

@@ -220,5 +220,19 @@ TEST_F(SimTest, TheStoreIsInMemoryUnlessADataFolderIsGiven) {
   EXPECT_TRUE(r.out.empty());
 }
 
+// The scene sees the values as the menu would have left them; the run keeps them.
+TEST_F(SimTest, StoreValuesAreWrittenBeforeTheSceneLoads) {
+  Write("scenes/probe.json", R"({"objects": [{"name": "Counter", "components": [{"type": "RunCounter"}]}]})");
+  std::filesystem::path data = Path("data");
+  ASSERT_EQ(
+      Run(R"({"scene": "probe", "frames": 1, "store": {"runs": 40, "music": 0.5}})", {"--data-dir", data.string()})
+          .code,
+      0);
+  auto store = KeyValueStore::Open(StorePathIn(data));
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("runs"), 41);
+  EXPECT_EQ(store->GetFloat("music"), 0.5f);
+}
+
 }  // namespace
 }  // namespace sg::test

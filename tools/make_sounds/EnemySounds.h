@@ -1,13 +1,9 @@
 #pragma once
-#include <string>
 #include <vector>
 
-namespace make_sounds {
+#include "tools/make_sounds/Sound.h"
 
-struct Sound {
-  std::string name;            // content/sounds/NAME.wav
-  std::vector<float> samples;  // mono
-};
+namespace make_sounds {
 
 inline constexpr int enemySoundRate = 22050;
 

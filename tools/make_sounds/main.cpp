@@ -1,16 +1,19 @@
-// Writes the sandbox's generated sounds into content/sounds/ (or the folder given).
+// Writes the game's generated sounds into content/sounds/ (or the folder given).
 // The output is the same on every run: the notes and the noise are fixed.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ClimbSounds.h"
 #include "EnemySounds.h"
 #include "HeroSounds.h"
 #include "platform/audio/Wav.h"
+#include "tools/make_sounds/LevelSounds.h"
 
 namespace {
 
@@ -108,31 +111,23 @@ std::vector<float> MusicLoop() {
 int main(int argc, char** argv) {
   std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::path(SG_SOURCE_DIR) / "content/sounds";
   std::filesystem::create_directories(folder);
-  auto clip = sg::AudioClip::Create("music_loop", MusicLoop(), 1, rate);
-  std::string error;
-  if (!sg::SaveWav(folder / "music_loop.wav", *clip, sg::WavFormat::Pcm16, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  std::printf("%s: %.1f s\n", (folder / "music_loop.wav").c_str(), clip->Length());
-  auto save = [&](make_sounds::Sound& sound, int soundRate) {
-    auto made = sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, soundRate);
-    return sg::SaveWav(folder / (sound.name + ".wav"), *made, sg::WavFormat::Pcm16, &error);
-  };
+  std::vector<std::shared_ptr<sg::AudioClip>> clips = {sg::AudioClip::Create("music_loop", MusicLoop(), 1, rate)};
+  for (make_sounds::Sound& sound : make_sounds::LevelSounds())
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::levelSoundRate));
   for (make_sounds::Sound& sound : make_sounds::EnemySounds())
-    if (!save(sound, make_sounds::enemySoundRate)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::enemySoundRate));
   for (make_sounds::Sound& sound : make_sounds::ClimbSounds())
-    if (!save(sound, make_sounds::climbSoundRate)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::climbSoundRate));
   for (make_sounds::Sound& sound : make_sounds::HeroSounds())
-    if (!save(sound, make_sounds::heroSoundRate)) {
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::heroSoundRate));
+  for (auto& clip : clips) {
+    std::filesystem::path file = folder / (clip->Name() + ".wav");
+    std::string error;
+    if (!sg::SaveWav(file, *clip, sg::WavFormat::Pcm16, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
+    std::printf("%s: %.1f s\n", file.c_str(), clip->Length());
+  }
   return 0;
 }

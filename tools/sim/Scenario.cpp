@@ -36,13 +36,15 @@ const char* KindName(Event::Kind kind) {
       return "set";
     case Event::Kind::Touch:
       return "touch";
+    case Event::Kind::Pointer:
+      return "pointer";
   }
   return "?";
 }
 
 bool KindOf(const std::string& name, Event::Kind* kind) {
   for (Event::Kind k : {Event::Kind::Hold, Event::Kind::Release, Event::Kind::Axis, Event::Kind::Call, Event::Kind::Set,
-                        Event::Kind::Touch})
+                        Event::Kind::Touch, Event::Kind::Pointer})
     if (name == KindName(k)) {
       *kind = k;
       return true;
@@ -95,12 +97,12 @@ class Reader {
   void Read(const json& doc) {
     if (!doc.is_object()) throw Fault{"", "expected a JSON object"};
     static const char* const keys[] = {"scene",  "seed",  "frame_dt", "fixed_dt", "frames",
-                                       "events", "trace", "every",    "ads"};
+                                       "events", "trace", "every",    "store",    "ads"};
     for (auto& [key, v] : doc.items())
       if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
         throw Fault{"/" + key,
                     "unknown key (a scenario holds scene, seed, frame_dt, fixed_dt, frames, events, "
-                    "trace, every, ads)"};
+                    "trace, every, store, ads)"};
     if (!doc.contains("scene")) throw Fault{"", "expected a \"scene\""};
     s.scene = String(doc["scene"], "/scene", "the name of a scene or the path of a scene file");
     if (std::filesystem::path p = s.scene; p.extension() == ".json" && p.is_relative())
@@ -116,6 +118,7 @@ class Reader {
     if (doc.contains("every")) s.every = IntegerFrom(doc["every"], 1, INT_MAX, "/every", "an integer, 1 or more");
     if (doc.contains("events")) ReadEvents(doc["events"]);
     if (doc.contains("trace")) ReadTrace(doc["trace"]);
+    if (doc.contains("store")) ReadStore(doc["store"]);
     std::string error;
     if (doc.contains("ads") && !AdOutcomes::Read(doc["ads"], s.ads, &error)) {
       size_t colon = error.find(": ");  // "/path: what" below /ads
@@ -124,6 +127,22 @@ class Reader {
   }
 
  private:
+  void ReadStore(const json& values) {
+    if (!values.is_object()) throw Fault{"/store", "expected an object of keys and numbers"};
+    for (auto& [key, v] : values.items()) {
+      StoredValue stored{.key = key};
+      if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) {
+        stored.integer = v.get<int32_t>();
+      } else if (v.is_number_float()) {
+        stored.isFloat = true;
+        stored.number = v.get<float>();
+      } else {
+        throw Fault{"/store/" + key, "expected a 32-bit integer or a float"};
+      }
+      s.store.push_back(stored);
+    }
+  }
+
   void ReadEvents(const json& list) {
     if (!list.is_array()) throw Fault{"/events", "expected a list of events"};
     for (size_t i = 0; i < list.size(); ++i) s.events.push_back(ReadEvent(list[i], "/events/" + std::to_string(i)));
@@ -140,14 +159,14 @@ class Reader {
       if (key == "frame" || key == "value") continue;
       Event::Kind kind;
       if (!KindOf(key, &kind))
-        throw Fault{path + "/" + key, "unknown event kind (hold, release, axis, call, set, touch)"};
+        throw Fault{path + "/" + key, "unknown event kind (hold, release, axis, call, set, touch, pointer)"};
       if (argument)
         throw Fault{path + "/" + key,
                     std::string("one event does one thing; this one has \"") + KindName(event.kind) + "\" already"};
       event.kind = kind;
       argument = &v;
     }
-    if (!argument) throw Fault{path, "expected one of hold, release, axis, call, set, touch"};
+    if (!argument) throw Fault{path, "expected one of hold, release, axis, call, set, touch, pointer"};
     if (!e.contains("frame")) throw Fault{path, "expected the \"frame\" it happens in"};
     if (s.frames == 0) throw Fault{path + "/frame", "the scenario runs no frames"};
     event.frame =
@@ -195,6 +214,9 @@ class Reader {
       case Event::Kind::Touch:
         event.touch = ReadTouch(*argument, where);
         break;
+      case Event::Kind::Pointer:
+        event.touch.position = ReadViewportPoint(*argument, where);
+        break;
     }
     return event;
   }
@@ -217,9 +239,20 @@ class Reader {
       touch.phase = TouchPhase::Ended;
     else
       throw Fault{path + "/phase", "expected began, moved or ended"};
-    const char* viewport = "a number (viewport coordinates, 0 to 1)";
-    touch.position = {Number(t["x"], path + "/x", viewport), Number(t["y"], path + "/y", viewport)};
+    touch.position = ReadViewportPoint(t, path, false);
     return touch;
+  }
+
+  static Vector2 ReadViewportPoint(const json& p, const std::string& path, bool alone = true) {
+    if (alone) {
+      if (!p.is_object()) throw Fault{path, "expected {\"x\": 0.5, \"y\": 0.5}"};
+      for (auto& [key, v] : p.items())
+        if (key != "x" && key != "y") throw Fault{path + "/" + key, "unknown key of a pointer (x, y)"};
+    }
+    for (const char* axis : {"x", "y"})
+      if (!p.contains(axis)) throw Fault{path, std::string("expected \"") + axis + "\""};
+    const char* viewport = "a number (viewport coordinates, 0 to 1)";
+    return {Number(p["x"], path + "/x", viewport), Number(p["y"], path + "/y", viewport)};
   }
 
   void ReadTrace(const json& list) {
@@ -336,6 +369,10 @@ void Apply(const Event& event, World& world) {
       input.AddTouch(touch);
       return;
     }
+    case Event::Kind::Pointer:
+      input.SetPointerPosition(event.touch.position * Vector2{static_cast<float>(input.ScreenWidth()),
+                                                              static_cast<float>(input.ScreenHeight())});
+      return;
     case Event::Kind::Call:
     case Event::Kind::Set:
       break;

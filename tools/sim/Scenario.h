@@ -14,7 +14,7 @@ namespace sg::sim {
 
 // One scripted input or action, applied at the start of its frame, before the frame runs.
 struct Event {
-  enum class Kind { Hold, Release, Axis, Call, Set, Touch };
+  enum class Kind { Hold, Release, Axis, Call, Set, Touch, Pointer };
   int frame = 0;
   Kind kind = Kind::Hold;
   std::string where;  // JSON path in the scenario file, for notes on the log
@@ -26,13 +26,21 @@ struct Event {
   const FieldInfo* field = nullptr;
   nlohmann::json valueJson;  // Set: converted once the scene has loaded
   Value value;
-  Touch touch;  // position in viewport coordinates until applied
+  Touch touch;  // Touch, Pointer: position in viewport coordinates until applied
 };
 
 // A field or property read after each traced frame.
 struct TracedField {
   MemberPath path;
   const FieldInfo* field = nullptr;
+};
+
+// A value written into the store before the scene loads: an integer or a float.
+struct StoredValue {
+  std::string key;
+  bool isFloat = false;
+  int32_t integer = 0;
+  float number = 0;
 };
 
 // A scripted run of a scene. Reading checks everything the file alone can tell; Bind checks
@@ -47,7 +55,8 @@ struct Scenario {
   std::vector<TracedField> trace;
   bool traceGui = false;  // "gui" in the trace list: what OnGUI drew in the frame
   int every = 1;
-  AdOutcomes ads;  // what the ad service does, set before the scene loads
+  std::vector<StoredValue> store;  // in file order
+  AdOutcomes ads;                  // what the ad service does, set before the scene loads
 
   static bool Read(const std::filesystem::path& file, Scenario& out, std::string* error);
   bool Bind(World& world, std::string* error);

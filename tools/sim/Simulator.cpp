@@ -105,6 +105,9 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   if (!DataFolderUsable(cl, err)) return 2;
   World world(OptionsFor(cl, scenario.seed));
   world.time.SetFixedDeltaTime(scenario.fixedDt);
+  for (const StoredValue& v : scenario.store)
+    if (v.isFloat ? !world.Store().SetFloat(v.key, v.number) : !world.Store().SetInt(v.key, v.integer))
+      return Refuse(err, cl.scenario.string() + ": /store/" + v.key + ": " + world.Store().LastError());
   scenario.ads.ApplyTo(world.System<Advertisement>());
   if (!world.LoadSceneNow(scenario.scene, &error)) return Refuse(err, cl.scenario.string() + ": /scene: " + error);
   if (!scenario.Bind(world, &error)) return Refuse(err, error);

@@ -1,0 +1,99 @@
+// The level rules that live on the hero: stars, the jump-down hint, death and end volumes and
+// enemy hits, with the panels they show and the best star count they store.
+#include "game/StoreKeys.h"
+#include "hero/HeroAnim.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace sg {
+namespace {
+
+// Slots of objekty switched by the level rules.
+constexpr size_t deathPanel = 0;
+constexpr size_t levelPanel = 1;
+constexpr size_t firstStarIcon = 2;  // 2, 3, 4: the stars on the level-complete panel
+constexpr size_t hudSlots[] = {7, 8};
+constexpr size_t jumpHint = 9;
+// Slots of zvuk.
+constexpr size_t starSound = 0;
+constexpr size_t hintSound = 1;
+
+constexpr int32_t hitDamage = 5;
+constexpr float hintSeconds = 3.0f;
+constexpr float deathFreezeDelay = 0.6f;  // the death panel shows before time stops
+
+// The interstitial component lives with the ads; it is found by its registered name.
+constexpr char adComponent[] = "InterstitialAd";
+constexpr char adMethod[] = "ShowAd";
+
+void SetActive(SceneObject* o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+}  // namespace
+
+// Runs when the hero's collider meets a trigger volume; every partner has started by then.
+void HeroAnim::OnTriggerEnter(Collider& other) {
+  const std::string& name = other.Owner().name;
+  auto play = [this](size_t slot) {
+    auto* source = GetComponent<AudioSource>();
+    if (source && slot < zvuk.size() && zvuk[slot]) source->PlayOneShot(zvuk[slot]);
+  };
+  // Each test runs whatever the ones before it did.
+  if (name == "HVEZDA") {
+    counter += 1;
+    GetWorld().Destroy(&other.Owner());
+    play(starSound);
+  }
+  if (name == "JUMP DOWN TRIGGER") {
+    SetActive(Level(jumpHint), true);
+    Invoke("vypniSkokLabel", hintSeconds);
+    GetWorld().Destroy(&other.Owner());
+    play(hintSound);
+  }
+  if (name == "DEAD TRIGGER") {
+    SetActive(Level(deathPanel), true);
+    showAd();
+  }
+  if (name == "EndGameTRigger") {
+    SetActive(Level(levelPanel), true);
+    KeyValueStore& store = GetWorld().Store();
+    std::string key = keys::BestStars(store.GetInt(keys::level));
+    if (counter >= store.GetInt(key)) store.SetInt(key, counter);  // the store reports a write it lost
+    // Slots past the list show nothing, so the walk stops at its end.
+    for (size_t i = firstStarIcon; i < objekty.size() && static_cast<int64_t>(i - firstStarIcon) < counter; ++i)
+      SetActive(Level(i), true);
+    showAd();
+  }
+}
+
+void HeroAnim::utok() {
+  zivoty -= hitDamage;
+  if (zivoty > 0) return;
+  SetActive(Level(deathPanel), true);
+  for (size_t slot : hudSlots) SetActive(Level(slot), false);
+  showAd();
+  Invoke("pausee", deathFreezeDelay);
+}
+
+void HeroAnim::showAd() {
+  const TypeInfo* type = registry::Find(adComponent);
+  if (!type) return;
+  for (auto& object : GetWorld().Objects()) {
+    if (!object->ActiveInHierarchy() || object->IsBeingDestroyed()) continue;
+    for (auto& c : object->Components())
+      if (c->Type().IsA(*type))
+        if (const MethodInfo* show = c->Type().FindMethod(adMethod); show && show->Arity() == 0) {
+          show->call(*c, {}, nullptr);
+          return;
+        }
+  }
+}
+
+void HeroAnim::vypniSkokLabel() { SetActive(Level(jumpHint), false); }
+
+void HeroAnim::pausee() { GetWorld().time.SetTimeScale(0.0f); }
+
+}  // namespace sg

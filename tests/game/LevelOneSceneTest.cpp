@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/PanelButtons.h"
+#include "hero/HeroAnim.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace sg {
+namespace {
+
+// The game scene "1" as the menu starts it: the level stored under "level", then the scene.
+class LevelOneScene : public ::testing::Test {
+ protected:
+  void Start(int level, uint64_t seed = 1) {
+    world = std::make_unique<World>(WorldOptions{SG_SOURCE_DIR "/content", {}, seed, false});
+    world->input.SetScreenSize(1280, 720);
+    world->Store().SetInt("level", level);
+    std::string error;
+    ASSERT_TRUE(world->LoadSceneNow("1", &error)) << error;
+    Frames(1);
+    anim = world->FindByPath("Hero")->GetComponent<HeroAnim>();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Step(0.02f);
+  }
+  bool Active(const std::string& path) const {
+    SceneObject* o = world->FindByPath(path);
+    EXPECT_TRUE(o) << path;
+    return o && o->ActiveSelf();
+  }
+  std::vector<std::string> ActiveChildren(const std::string& group) const {
+    std::vector<std::string> out;
+    for (Transform* c : world->FindByPath(group)->GetTransform().Children())
+      if (c->Owner().ActiveSelf()) out.push_back(c->Owner().name);
+    return out;
+  }
+  // Which spawn point the hero stands on, and which sky is up.
+  int Spawn() const {
+    Vector3 at = world->FindByPath("Hero")->GetTransform().Position();
+    for (int i = 0; i < 4; ++i) {
+      Vector3 p = world->FindByPath("StartArea/SpawnPoints/Spawn" + std::to_string(i))->GetTransform().Position();
+      if (std::abs(p.x - at.x) < 0.01f && std::abs(p.z - at.z) < 0.01f) return i;
+    }
+    return -1;
+  }
+  std::string Sky() const { return RenderSettings::Sky(*world)->name; }
+
+  std::unique_ptr<World> world;
+  HeroAnim* anim = nullptr;
+};
+
+TEST_F(LevelOneScene, StartsTheChosenLevelWithTheBannerAndTheFirstCheckpoint) {
+  Start(1);
+  EXPECT_EQ(world->log.Entries().size(), 0u) << world->log.Entries().front().text;
+  EXPECT_TRUE(Active("HUD/StartBanner"));
+  EXPECT_EQ(ActiveChildren("Levels/Level1"), (std::vector<std::string>{"HVEZDA", "HVEZDA", "HVEZDA", "Checkpoint1",
+                                                                       "JUMP DOWN TRIGGER", "EndGameTRigger"}));
+  for (const char* panel : {"HUD/DeathPanel", "HUD/LevelCompletePanel", "HUD/JumpHint"}) EXPECT_FALSE(Active(panel));
+  Frames(155);
+  EXPECT_FALSE(Active("HUD/StartBanner"));
+}
+
+TEST_F(LevelOneScene, WithLevelThreeOnlyTheThirdGroupsChildrenAreOn) {
+  Start(3);
+  for (int n = 1; n <= 12; ++n) {
+    std::string group = "Levels/Level" + std::to_string(n);
+    EXPECT_EQ(ActiveChildren(group).empty(), n != 3) << group;
+  }
+}
+
+TEST_F(LevelOneScene, TheSpawnPointAndTheSkyFollowTheSeed) {
+  std::set<int> spawns;
+  std::set<std::string> skies;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    Start(1, seed);
+    int spawn = Spawn();
+    std::string sky = Sky();
+    Start(1, seed);
+    EXPECT_EQ(Spawn(), spawn);
+    EXPECT_EQ(Sky(), sky);
+    spawns.insert(spawn);
+    skies.insert(sky);
+  }
+  EXPECT_EQ(spawns, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_EQ(skies, (std::set<std::string>{"skies/day", "skies/dusk", "skies/night", "skies/overcast"}));
+}
+
+// Running on without jumping drops the hero into the gap.
+TEST_F(LevelOneScene, FallingIntoTheGapShowsTheDeathPanelAndTimeRunsOn) {
+  Start(1);
+  world->input.PressKey("W");
+  for (int i = 0; i < 400 && !Active("HUD/DeathPanel"); ++i) Frames(1);
+  EXPECT_TRUE(Active("HUD/DeathPanel"));
+  EXPECT_TRUE(Active("HUD/Pad1"));
+  Frames(60);
+  EXPECT_EQ(world->time.TimeScale(), 1.0f);
+  EXPECT_LT(world->FindByPath("Hero")->GetTransform().Position().y, -3.0f);
+}
+
+// The enemies' attack calls utok on the hero; the twentieth hit kills.
+TEST_F(LevelOneScene, TwentyHitsKillTheHeroHideThePadsAndFreezeTime) {
+  Start(1);
+  for (int hit = 0; hit < 19; ++hit) anim->utok();
+  EXPECT_FALSE(Active("HUD/DeathPanel"));
+  anim->utok();
+  EXPECT_TRUE(Active("HUD/DeathPanel"));
+  EXPECT_FALSE(Active("HUD/Pad1"));
+  EXPECT_FALSE(Active("HUD/Pad2"));
+  Frames(29);
+  EXPECT_EQ(world->time.TimeScale(), 1.0f);
+  Frames(2);
+  EXPECT_EQ(world->time.TimeScale(), 0.0f);
+}
+
+TEST_F(LevelOneScene, RetryPlaysTheLevelAgainAndNextTheFollowingOne) {
+  Start(1);
+  for (int hit = 0; hit < 20; ++hit) anim->utok();
+  Frames(40);
+  auto* buttons = world->FindByPath("HUD")->GetComponent<PanelButtons>();
+  ASSERT_TRUE(buttons);
+  buttons->Retry();
+  Frames(2);
+  EXPECT_EQ(world->time.TimeScale(), 1.0f);  // the hero's start sets it again
+  EXPECT_FALSE(Active("HUD/DeathPanel"));
+  EXPECT_EQ(world->FindByPath("Hero")->GetComponent<HeroAnim>()->zivoty, 100);
+
+  world->FindByPath("HUD")->GetComponent<PanelButtons>()->Next();
+  Frames(2);
+  EXPECT_EQ(world->Store().GetInt("level"), 2);
+  EXPECT_FALSE(ActiveChildren("Levels/Level2").empty());
+  EXPECT_TRUE(ActiveChildren("Levels/Level1").empty());
+}
+
+}  // namespace
+}  // namespace sg

@@ -1,0 +1,74 @@
+// Every level's playthrough in content/scenarios (levelN-run.json), replayed by the simulator
+// from its spawn point: it must reach the end volume with all of the level's stars.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/KeyValueStore.h"
+#include "tools/sim/Simulator.h"
+
+namespace sg::test {
+namespace {
+
+const std::filesystem::path content = SG_SOURCE_DIR "/content";
+
+std::vector<int> LevelsWithAPlaythrough() {
+  std::vector<int> levels;
+  const std::regex name("level([0-9]+)-run\\.json");
+  for (const auto& entry : std::filesystem::directory_iterator(content / "scenarios")) {
+    std::smatch m;
+    std::string file = entry.path().filename().string();
+    if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+
+// The stars the level's content group holds.
+int StarsOf(int level) {
+  World world(WorldOptions{content, {}, 1, false});
+  std::string error;
+  EXPECT_TRUE(world.LoadSceneNow("1", &error)) << error;
+  SceneObject* group = world.FindByPath("Levels/Level" + std::to_string(level));
+  if (!group) return -1;
+  int stars = 0;
+  group->GetTransform().ForEachDepthFirst([&](Transform& t) { stars += t.Owner().name == "HVEZDA"; });
+  return stars;
+}
+
+class Playthrough : public ::testing::TestWithParam<int> {};
+
+TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
+  int level = GetParam();
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("sg_playthrough_" + std::to_string(::getpid()) + "_" + std::to_string(level));
+  std::filesystem::create_directories(dir);
+  std::filesystem::path scenario = content / "scenarios" / ("level" + std::to_string(level) + "-run.json");
+  std::ostringstream out, err;
+  int code = sim::RunSimulator({"--data-dir", (dir / "data").string(), scenario.string()}, out, err);
+  EXPECT_EQ(code, 0) << err.str();
+  auto store = KeyValueStore::Open(StorePathIn(dir / "data"));
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("level"), level) << "the scenario plays another level";
+  int stars = StarsOf(level);
+  EXPECT_GT(stars, 0);
+  EXPECT_EQ(store->GetInt(std::to_string(level), -1), stars) << "-1: the run never reached the end";
+  store.reset();
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Playthrough, ::testing::ValuesIn(LevelsWithAPlaythrough()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace sg::test

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace make_sounds {
+
+// One generated sound, before it is written.
+struct Sound {
+  std::string name;            // content/sounds/NAME.wav
+  std::vector<float> samples;  // mono
+};
+
+}  // namespace make_sounds
