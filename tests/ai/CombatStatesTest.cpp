@@ -1,5 +1,6 @@
 // The combat states on a bare agent: cooldowns and their redirects, the timed attack and its
-// record, damage and the hit volume, defending, calling for help and dying.
+// record, damage and the hit volume, defending, calling for help, dying, and the example attack
+// component with its projectile.
 #include <cmath>
 
 #include "AgentFixture.h"
@@ -7,11 +8,14 @@
 #include "ai/BlendgraphAttackState.h"
 #include "ai/DeadState.h"
 #include "ai/DefendState.h"
+#include "ai/ExampleAttackComponent.h"
 #include "ai/ExampleGotHitComponent.h"
 #include "ai/GetHelpState.h"
 #include "ai/GotHitState.h"
 #include "ai/HelpState.h"
+#include "ai/Projectile.h"
 #include "ai/ProjectileCollider.h"
+#include "hero/HeroAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -432,6 +436,88 @@ TEST_F(CombatTest, TheDeadAreRemovedOnTheFirstFrameAfterTheirTime) {
   ASSERT_GT(goneAt, 0);
   EXPECT_GT(goneAt - diedAt, 2);
   EXPECT_LE(goneAt - diedAt, 2 + 2 * frame);
+}
+
+// --- The example attack component and its projectile ----------------------------------------------
+
+class AttackComponentTest : public CombatTest {
+ protected:
+  AttackComponentTest() {
+    source = enemy.AddComponent<AudioSource>();
+    weapon = enemy.AddComponent<ExampleAttackComponent>();
+    weapon->zvk = AudioClip::Tone("clang", 600, 0.2f);
+    hero = &MakeTarget("Hero", {0, 0, 10});
+    heroBody = hero->AddComponent<RigidBody>();
+    heroBody->SetKinematic(true);
+    auto* capsule = hero->AddComponent<CapsuleCollider>();
+    capsule->SetHeight(1.8f);
+    capsule->SetCenter({0, 0.9f, 0});
+    anim = hero->AddComponent<HeroAnim>();
+    state = &Add<AttackState>("Attack");
+    state->attackDamage = 7;
+  }
+  AttackData Aimed(SceneObject* at) { return {at ? &at->GetTransform() : nullptr, state->attackDamage, state}; }
+  AudioSource* source = nullptr;
+  ExampleAttackComponent* weapon = nullptr;
+  SceneObject* hero = nullptr;
+  RigidBody* heroBody = nullptr;
+  HeroAnim* anim = nullptr;
+  AttackState* state = nullptr;
+};
+
+TEST_F(AttackComponentTest, AMeleeHitCostsTheHeroLifePointsAndSoundsAndAMissDoesNeither) {
+  AddState("Idle");
+  Begin(fsm->GetStateByName("Idle"));
+  weapon->MeleeAttack(Aimed(nullptr));
+  weapon->MeleeAttack(Aimed(&MakeTarget("Post", {0, 0, 1})));
+  EXPECT_FALSE(source->IsPlaying());
+  weapon->MeleeAttack(Aimed(hero));
+  EXPECT_EQ(anim->zivoty, 95);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(std::count_if(world.log.Entries().begin(), world.log.Entries().end(),
+                          [](const LogEntry& e) { return e.text == "Melee attack"; }),
+            3);
+}
+
+// A shot from the launch point at the hero: one that hits it, one that the hero steps out of.
+struct ShotCase {
+  const char* name;
+  bool heroStepsAside;
+  int lifePoints;
+};
+class ShotTest : public AttackComponentTest, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(ShotTest, AShotFliesAtTheTargetAndHitsOrIsGoneAfterItsLifetime) {
+  weapon->projectileTemplate = Prefab::Find(world, "prefabs/arrow");
+  ASSERT_TRUE(weapon->projectileTemplate);
+  SceneObject& launch = world.CreateObject("Launch", &enemy.GetTransform());
+  launch.GetTransform().SetLocalPosition({0, 1.4f, 0.5f});
+  weapon->launchPointWeapon = &launch.GetTransform();
+  AddState("Idle");
+  Begin(fsm->GetStateByName("Idle"));
+  weapon->RangedAttack(Aimed(hero));
+  std::vector<Projectile*> shots = world.FindObjectsOfType<Projectile>();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0]->damage, 7);
+  Ref<SceneObject> shot(&shots[0]->Owner());
+  if (GetParam().heroStepsAside) hero->GetTransform().SetPosition({3, 0, 10});
+  Frames(15);  // 0.3 s: two thirds of the way
+  EXPECT_TRUE(shot) << "still flying";
+  Frames(120);  // past its lifetime
+  EXPECT_FALSE(shot);
+  EXPECT_EQ(anim->zivoty, GetParam().lifePoints);
+}
+INSTANTIATE_TEST_SUITE_P(Shots, ShotTest, ::testing::Values(ShotCase{"Hits", false, 95}, ShotCase{"Misses", true, 100}),
+                         CaseName);
+
+TEST_F(AttackComponentTest, WithoutATargetNothingIsShot) {
+  SceneObject& launch = world.CreateObject("Launch", &enemy.GetTransform());
+  weapon->launchPointWeapon = &launch.GetTransform();
+  AddState("Idle");
+  Begin(fsm->GetStateByName("Idle"));
+  weapon->RangedAttack(Aimed(nullptr));
+  EXPECT_TRUE(world.FindObjectsOfType<Projectile>().empty());
+  EXPECT_TRUE(world.log.Contains(LogLevel::Info, "you may want to have a NoPlayerInSight trigger on the AI"));
 }
 
 }  // namespace

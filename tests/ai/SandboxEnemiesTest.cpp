@@ -10,6 +10,7 @@
 #include "ai/HelpState.h"
 #include "ai/OffMeshLinkState.h"
 #include "ai/PatrolState.h"
+#include "ai/Projectile.h"
 #include "hero/HeroAnim.h"
 #include "platform/core/World.h"
 
@@ -164,6 +165,28 @@ class SandboxFightTest : public SandboxEnemiesTest {
   std::vector<std::string> visited;
 };
 
+TEST_F(SandboxFightTest, TheSentrysBlowsLandAtTheirClipPointThenItDefendsAndAPassiveHeroDies) {
+  AIBehaviors& sentry = Only("Sentry");
+  auto* attack = sentry.GetState<AttackState>();
+  Frames(5);
+  Face(sentry, 1.5f);
+  std::vector<int> lifePoints{anim->zivoty};
+  float clipLength = 1.0f;  // attack1
+  while (lifePoints.size() < 5) {
+    ASSERT_TRUE(Until([&] { return anim->zivoty != lifePoints.back(); }, 6)) << "blow " << lifePoints.size();
+    lifePoints.push_back(anim->zivoty);
+    // The position read in the frame of the blow: at the point, or past it by at most one frame.
+    EXPECT_GE(attack->previousSamplePosition, attack->attackPoint);
+    EXPECT_LT(attack->previousSamplePosition, attack->attackPoint + frame / clipLength + 0.01f);
+  }
+  EXPECT_EQ(lifePoints, (std::vector<int>{100, 95, 90, 85, 80}));
+  EXPECT_EQ(StateOf(sentry), "Defend") << "the fourth blow is followed by a guard";
+  EXPECT_TRUE(sentry.isDefending);
+  anim->zivoty = 10;
+  ASSERT_TRUE(Until([&] { return world.time.TimeScale() == 0; }, 12)) << "the hero never died";
+  EXPECT_EQ(anim->zivoty, 0);
+}
+
 // The hero wins with its sword combo or its fists; the enemy reacts to the hits and dies.
 enum class Weapon { Sword, Fists };
 struct ComboCase {
@@ -207,6 +230,28 @@ TEST_P(HeroComboTest, TheHerosComboHurtsAndKillsTheSwordFighter) {
 }
 INSTANTIATE_TEST_SUITE_P(Fights, HeroComboTest,
                          ::testing::Values(ComboCase{"Sword", Weapon::Sword}, ComboCase{"Fists", Weapon::Fists}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The lookout's first arrow, at a hero that stands or steps out of its way.
+struct ShotCase {
+  const char* name;
+  bool stepsAside;
+  int lifePoints;
+};
+class ArrowTest : public SandboxFightTest, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(ArrowTest, TheArchersArrowHitsAStandingHeroAndMissesOneThatMoves) {
+  AIBehaviors& lookout = Only("Lookout");
+  Frames(5);
+  Face(lookout, 10);
+  ASSERT_TRUE(Until([&] { return !world.FindObjectsOfType<Projectile>().empty(); }, 6)) << "it never shot";
+  Ref<SceneObject> arrow(&world.FindObjectsOfType<Projectile>().front()->Owner());
+  if (GetParam().stepsAside) PutHero(hero->GetTransform().Position() + Vector3(3, 0, 0));
+  ASSERT_TRUE(Until([&] { return !arrow; }, 3));
+  EXPECT_EQ(anim->zivoty, GetParam().lifePoints);
+}
+INSTANTIATE_TEST_SUITE_P(Fights, ArrowTest,
+                         ::testing::Values(ShotCase{"Hits", false, 95}, ShotCase{"Misses", true, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
