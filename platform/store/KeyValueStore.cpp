@@ -2,10 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <limits>
 #include <system_error>
 #include <utility>
+
+#include "platform/core/BitCast.h"
 
 namespace sg {
 
@@ -201,8 +202,7 @@ std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) 
 
 float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
     std::int64_t value = 0;
-    return Read(key, KindFloat, &value) ? std::bit_cast<float>(static_cast<std::int32_t>(value))
-                                        : fallback;
+    return Read(key, KindFloat, &value) ? BitCast<float>(static_cast<std::int32_t>(value)) : fallback;
 }
 
 bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
@@ -222,7 +222,7 @@ bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 bool KeyValueStore::SetFloat(std::string_view key, float value) {
-    return Put(key, KindFloat, std::bit_cast<std::int32_t>(value));
+  return Put(key, KindFloat, BitCast<std::int32_t>(value));
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/core/Random.h"
 
 namespace sg::test {
 namespace {
@@ -116,7 +117,7 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
     for (auto& o : objects) world.removeCollisionObject(o.get());
   }
 
-  btScalar Uniform(btScalar lo, btScalar hi) { return std::uniform_real_distribution<btScalar>(lo, hi)(rng); }
+  btScalar Uniform(btScalar lo, btScalar hi) { return rng.Range(lo, hi); }
   btVector3 Point(btScalar extent) { return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)}; }
   btTransform Pose(btScalar extent) {
     btQuaternion q(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
@@ -127,7 +128,7 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
   // sometimes with Bullet's local scaling on top.
   btCollisionShape* Primitive() {
     std::unique_ptr<btCollisionShape> s;
-    int kind = std::uniform_int_distribution<int>(0, 4)(rng);
+    int kind = rng.Range(0, 5);
     btScalar r = Uniform(0.1f, 1.5f), straight = Uniform(0, 2);
     if (kind == 0) s = std::make_unique<btSphereShape>(r);
     if (kind == 1) s = std::make_unique<btCapsuleShapeX>(r, straight);
@@ -169,7 +170,7 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btCollisionWorld world;
-  std::mt19937 rng;
+  Random rng;  // the engine's own: the standard distributions differ between libraries
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
 };

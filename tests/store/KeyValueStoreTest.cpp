@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/BitCast.h"
 
 namespace sg {
 namespace {
@@ -53,7 +54,7 @@ struct ReadCase {
 
 void CheckReads(const KeyValueStore& store, const ReadCase& c) {
     // Bits, so -0, NaN and infinity must come back exactly.
-    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    auto bits = [](float f) { return BitCast<std::uint32_t>(f); };
     EXPECT_EQ(store.GetInt(c.key), c.intValue.value_or(0));
     EXPECT_EQ(store.GetInt(c.key, 77), c.intValue.value_or(77));
     EXPECT_EQ(bits(store.GetFloat(c.key)), bits(c.floatValue.value_or(0.0f)));
@@ -90,7 +91,7 @@ TEST_P(StoreReads, SameInMemoryOnFileAndAfterReopen) {
     }
 }
 
-const float NaNWithPayload = std::bit_cast<float>(0x7fc01234u);
+const float NaNWithPayload = BitCast<float>(0x7fc01234u);
 const std::string KeyWithNul("a\0b", 3);
 
 const ReadCase ReadCases[] = {
