@@ -10,6 +10,7 @@
 #include "app/HudDrawer.h"
 #include "app/InputBridge.h"
 #include "app/Reflect.h"
+#include "app/ScaledView.h"
 #include "app/SceneDrawer.h"
 #include "app/Screenshot.h"
 #include "app/SoundOutput.h"
@@ -18,12 +19,11 @@
 #include "platform/core/World.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace sg::app {
 
 namespace {
-
-constexpr float fixedFrameTime = 1.0f / 60.0f;
 
 void Say(const std::string& line) { std::fprintf(stderr, "stargrip: %s\n", line.c_str()); }
 
@@ -34,6 +34,7 @@ App::App(AppOptions o) : options(std::move(o)) {}
 App::~App() {
   // Components may still reach the sound output while they are torn down: the world goes first.
   world.reset();
+  view.reset();
   sound.reset();
   input.reset();
   drawer.reset();
@@ -98,6 +99,7 @@ int App::Start() {
   gui = Gui::Create(*window, &warning);
   if (!warning.empty()) world->log.Warning("{}", warning);
   drawer = std::make_unique<SceneDrawer>();
+  view = std::make_unique<ScaledView>();
   if (!drawer->Init(&error)) {
     Say(error);
     return 1;
@@ -110,6 +112,11 @@ int App::Start() {
   else
     world->log.Info("no sound device ({}); playing silent", error);
   world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
+  KeyValueStore& store = world->Store();
+  renderScale = std::clamp(options.renderScale            ? *options.renderScale
+                           : store.HasKey(renderScaleKey) ? store.GetFloat(renderScaleKey)
+                                                          : options.defaultRenderScale,
+                           minRenderScale, 1.0f);
 
   if (!world->LoadSceneNow(scene, &error)) {
     Say(error);
@@ -120,6 +127,7 @@ int App::Start() {
       Say(error);
       return 2;
     }
+  lastTick = SDL_GetPerformanceCounter();
   return 0;
 }
 
@@ -143,7 +151,10 @@ bool App::PollEvents() {
 void App::DrawFrame() {
   int w = 0, h = 0;
   window->DrawableSize(w, h);
-  drawer->Draw(*world, w, h);
+  int viewWidth = 0, viewHeight = 0;
+  GLuint into = view->Begin(w, h, renderScale, viewWidth, viewHeight);
+  drawer->Draw(*world, viewWidth, viewHeight, into);
+  view->End();
   gui->BeginFrame();
   int points = 1, unused = 0;
   SDL_GetWindowSize(window->Handle(), &points, &unused);
@@ -161,25 +172,38 @@ void App::SaveCaptures() {
   captures.clear();
 }
 
-void App::Loop() {
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-  float frameTime = fixedFrameTime;
-  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-    if (!PollEvents()) break;
-    input->BeginFrame();
-    world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
-    if (world->QuitRequested()) break;
-    DrawFrame();
-    SaveCaptures();
-    window->Swap();
+bool App::Frame() {
+  if (!PollEvents()) return false;
+  input->BeginFrame();
+  world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
+  if (world->QuitRequested()) return false;
+  DrawFrame();
+  SaveCaptures();
+  window->Swap();
 
-    Uint64 now = SDL_GetPerformanceCounter();
-    frameTime = static_cast<float>(static_cast<double>(now - last) / ticks);
-    last = now;
-    stats.Add(frameTime);
-    totalSeconds += frameTime;
-    ++framesRun;
+  Uint64 now = SDL_GetPerformanceCounter();
+  frameTime =
+      static_cast<float>(static_cast<double>(now - lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastTick = now;
+  stats.Add(frameTime);
+  totalSeconds += frameTime;
+  ++framesRun;
+  return options.frames == 0 || framesRun < options.frames;
+}
+
+void App::SetHidden(bool hidden) {
+  if (sound) sound->Pause(hidden);
+  // The time away is no frame time.
+  if (!hidden) lastTick = SDL_GetPerformanceCounter();
+}
+
+void App::SaveRenderScale(float scale) {
+  renderScale = std::clamp(scale, minRenderScale, 1.0f);
+  world->Store().SetFloat(renderScaleKey, renderScale);
+}
+
+void App::Loop() {
+  while (Frame()) {
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 namespace sg::app {
@@ -40,6 +41,8 @@ const char* Usage() {
          "  --content DIR       content folder (holds build.json)\n"
          "  --data-dir DIR      folder of the player's store\n"
          "  --call OBJ:TYPE.M   call method M of component TYPE on object OBJ before the first frame\n"
+         "  --render-scale S    draw the 3D view at S (0.25 to 1) of the screen's pixels each way;\n"
+         "                      the HUD stays at full resolution\n"
          "                      (e.g. --call HUD:guiskript.forward holds the forward pad)\n"
          "keys: F3 debug overlay, F11 fullscreen\n";
 }
@@ -81,6 +84,13 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     } else if (flag == "--data-dir") {
       if (value.empty()) return bad("a folder");
       out.dataDir = value;
+    } else if (flag == "--render-scale") {
+      // strtof: libc++ 14 (the web build's) has no from_chars for floating point.
+      std::string text(value);
+      char* end = nullptr;
+      out.renderScale = std::strtof(text.c_str(), &end);
+      if (text.empty() || *end || !(out.renderScale >= 0.25f && out.renderScale <= 1))
+        return bad("a number from 0.25 to 1");
     } else if (flag == "--call") {
       if (!IsCall(value)) return bad("OBJECT:TYPE.METHOD, like HUD:guiskript.forward");
       out.calls.emplace_back(value);

@@ -18,6 +18,10 @@ struct AppOptions {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;   // empty: the player's default data folder
   std::vector<std::string> calls;  // "Object:Type.Method", called once before the first frame
+  // The 3D view's share of the screen's pixels in each direction. Unset: the player's setting
+  // (stored under App::renderScaleKey), else the host's default (the page caps dense screens).
+  std::optional<float> renderScale;
+  float defaultRenderScale = 1;
   bool help = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/Shader.h"
 #include "app/Window.h"
 
 namespace sg::app {
@@ -27,7 +28,7 @@ std::unique_ptr<Gui> Gui::Create(Window& window, std::string* warning) {
     gui->overlayFont = gui->textFont = io.Fonts->AddFontDefault();
   }
   ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(Shader::versionLine);
   return gui;
 }
 

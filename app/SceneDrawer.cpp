@@ -171,7 +171,7 @@ SceneDrawer::Lighting SceneDrawer::GatherLights(World& world, const Camera& came
   return l;
 }
 
-void SceneDrawer::DrawShadows(const std::vector<Item>& casters) {
+void SceneDrawer::DrawShadows(const std::vector<Item>& casters, GLuint framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
   glViewport(0, 0, shadowMapSize, shadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -184,7 +184,7 @@ void SceneDrawer::DrawShadows(const std::vector<Item>& casters) {
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
@@ -230,7 +230,7 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
   }
 }
 
-void SceneDrawer::Draw(World& world, int width, int height) {
+void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer) {
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -255,9 +255,9 @@ void SceneDrawer::Draw(World& world, int width, int height) {
   if (lights.hasSun) {
     depth.Use();
     depth.Set("uLightViewProjection", lights.lightViewProjection);
-    DrawShadows(casters);
+    DrawShadows(casters, framebuffer);
   }
-  bool effects = post.Begin(camera, width, height);
+  bool effects = post.Begin(camera, width, height, framebuffer);
   glViewport(0, 0, width, height);
 
   std::shared_ptr<SkyMaterial> skyMaterial = RenderSettings::Sky(world);

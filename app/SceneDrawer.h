@@ -27,8 +27,8 @@ class SceneDrawer {
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   bool Init(std::string* error);
-  // Into the bound framebuffer, `width` × `height` pixels.
-  void Draw(World& world, int width, int height);
+  // Into `framebuffer` (0: the screen's), `width` × `height` pixels.
+  void Draw(World& world, int width, int height, GLuint framebuffer = 0);
 
   static constexpr int shadowMapSize = 1024;
   static constexpr float shadowRadius = 28;  // metres of scene around the view that cast shadows
@@ -58,7 +58,7 @@ class SceneDrawer {
   void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
               std::vector<Item>& transparent, std::vector<Item>& casters);
   Lighting GatherLights(World& world, const Camera& camera) const;
-  void DrawShadows(const std::vector<Item>& casters);
+  void DrawShadows(const std::vector<Item>& casters, GLuint framebuffer);
   void DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
                const Lighting& lights);
   void DrawItems(const std::vector<Item>& items, const Lighting& lights) const;

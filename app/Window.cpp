@@ -21,9 +21,16 @@ std::unique_ptr<Window> Window::Open(const char* title, int width, int height, s
     *error = "no display to open a window on (only SDL's " + driver + " video driver works here)";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0: a WebGL 2 context.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -37,7 +44,7 @@ std::unique_ptr<Window> Window::Open(const char* title, int width, int height, s
   }
   w->context = SDL_GL_CreateContext(w->window);
   if (!w->context) {
-    *error = std::string("cannot make an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    *error = std::string("cannot make an OpenGL 3.3 core or ES 3.0 context (") + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window, w->context);

@@ -120,8 +120,15 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         return fail("the file is another program's database");
 
     // WAL: one sync per commit; synchronous=FULL makes that sync happen before
-    // the commit returns, so a returned Set is on disk.
-    if (!Exec(db, "PRAGMA journal_mode=WAL", &why) ||
+    // the commit returns, so a returned Set is on disk. A browser tab closes
+    // without warning and never checkpoints a WAL, whose files would then only
+    // grow: the web build keeps every commit in the one file.
+#ifdef __EMSCRIPTEN__
+    const char* journal = "PRAGMA journal_mode=DELETE";
+#else
+    const char* journal = "PRAGMA journal_mode=WAL";
+#endif
+    if (!Exec(db, journal, &why) ||
         !Exec(db, "PRAGMA synchronous=FULL", &why))
         return fail(why);
     if (!store->Prepare(&why)) return fail(why);
@@ -214,6 +221,7 @@ bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
         Fail("write '" + std::string(key) + "'");
         return false;
     }
+    if (onWrite) onWrite();
     return true;
 }
 
@@ -239,6 +247,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
         Fail("delete '" + std::string(key) + "'");
         return false;
     }
+    if (onWrite) onWrite();
     return true;
 }
 
@@ -248,6 +257,7 @@ bool KeyValueStore::DeleteAll() {
         Fail("delete all");
         return false;
     }
+    if (onWrite) onWrite();
     return true;
 }
 

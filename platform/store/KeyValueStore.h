@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +50,10 @@ public:
     // Every write is already committed; kept for callers that flush on exit.
     bool Save();
 
+    // Called after each committed change. The web build keeps its folder in memory and copies it
+    // to the browser's storage from here, so a tab closed right after a write keeps it.
+    void SetWriteListener(std::function<void()> listener) { onWrite = std::move(listener); }
+
     // The message of the last failed operation; empty if none failed.
     const std::string& LastError() const { return lastError; }
     // The backing file; empty for an in-memory store.
@@ -68,6 +74,7 @@ private:
     sqlite3_stmt* deleteStatement = nullptr;
     sqlite3_stmt* deleteAllStatement = nullptr;
     mutable std::string lastError;
+    std::function<void()> onWrite;
 };
 
 } // namespace sg

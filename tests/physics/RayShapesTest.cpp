@@ -100,6 +100,12 @@ Expected March(const std::vector<Part>& parts, const btVector3& from, const btVe
     for (int step = 0; step < 100000 && t <= length; ++step) {
       Surface here = at(t);
       if (here.outside < 1e-6f) {
+        // At a shallow angle the march stops short of the entry by up to 1e-6 / sin(angle): walk on to it.
+        for (btScalar s = t; s < t + 1e-3f; s += 1e-6f)
+          if (at(s).outside <= 0) {
+            t = s;
+            break;
+          }
         if (!best.part || t < best.distance) best = {&part, t, part.pose.getBasis() * here.normal};
         break;
       }

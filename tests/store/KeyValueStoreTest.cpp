@@ -165,6 +165,26 @@ TEST(StoreOpen, CreatesFoldersAndLeavesOneFileAtRest) {
     EXPECT_EQ(store->GetFloat("volume"), 0.5f);
 }
 
+TEST(StoreOpen, TellsTheListenerOfEachChangeOnceItIsInTheFile) {
+    TempFolder folder;
+    const fs::path file = folder.path / "progress.db";
+    auto store = MustOpen(file);
+    ASSERT_NE(store, nullptr);
+    std::vector<std::string> seen; // what another reader of the file finds at each call
+    store->SetWriteListener([&] {
+        auto reader = MustOpen(file);
+        seen.push_back(std::to_string(reader->GetInt("coins", -1)) + " " +
+                       std::to_string(reader->HasKey("volume")));
+    });
+    store->SetInt("coins", 3);
+    store->SetFloat("volume", 0.5f);
+    store->DeleteKey("volume");
+    store->DeleteAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"3 0", "3 1", "3 0", "-1 0"}));
+    store->GetInt("coins");
+    EXPECT_EQ(seen.size(), 4u); // reads tell nothing
+}
+
 struct BadPathCase {
     const char* name;
     std::function<fs::path(const fs::path& folder)> make; // builds the bad path in a temp folder
