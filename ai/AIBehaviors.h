@@ -108,15 +108,15 @@ class AIBehaviors : public ObjectFinderOwner<SavableComponent> {
                                          bool includeSightFalloff, Transform* sightTransformOverride);
   Vector3 GetSightPosition(Transform* sightTransformOverride) const;
   Vector3 GetSightDirection(Transform* sightTransformOverride) const;
+  // The transform of the first thing a line from `from` to `to` hits on raycastLayers (the body
+  // that moves the collider, else the collider's object), or null.
+  Transform* LineCast(const Vector3& from, const Vector3& to) const;
 
   void Awake() override;
   void Start() override;
   void Update() override;
 
  private:
-  // The transform of the first thing a line from `from` to `to` hits on raycastLayers, or null.
-  Transform* LineCast(const Vector3& from, const Vector3& to) const;
-
   bool isActive = false;
   PhysicsWorld* physics = nullptr;
 };

@@ -77,6 +77,13 @@ void BaseTrigger::AddSubTrigger(BaseTrigger* subTrigger) {
   subTriggers.emplace_back(subTrigger);
 }
 
+void BaseTrigger::ReportSetting(AIBehaviors& fsm, std::string_view problem, LogLevel level) {
+  if (settingReported) return;
+  settingReported = true;
+  GetWorld().log.Write(
+      level, fmt::format("enemy \"{}\": {} on \"{}\": {}", fsm.Owner().Path(), Type().name, Owner().Path(), problem));
+}
+
 SG_COMPONENT(BaseTrigger, SavableComponent) {
   t.Field("transitionState", &BaseTrigger::transitionState);
   t.State("parentTrigger", &BaseTrigger::parentTrigger);

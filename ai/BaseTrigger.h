@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "ai/ObjectFinderOwner.h"
 #include "ai/SavableComponent.h"
+#include "platform/core/Log.h"
 
 namespace sg {
 
@@ -38,8 +40,14 @@ class BaseTrigger : public ObjectFinderOwner<SavableComponent> {
   bool CheckSubTriggers(AIBehaviors& fsm);
   void AddSubTrigger(BaseTrigger* subTrigger);
 
+ protected:
+  // A setting this trigger cannot work with: one line naming the enemy and the trigger, logged
+  // the first time only (the caller then reads as not firing, unless its rules say otherwise).
+  void ReportSetting(AIBehaviors& fsm, std::string_view problem, LogLevel level = LogLevel::Error);
+
  private:
   bool LeadsBackHere(const BaseTrigger& sub);
+  bool settingReported = false;
 };
 
 }  // namespace sg

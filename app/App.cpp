@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <numeric>
 
 #include "app/Gui.h"
 #include "app/HudDrawer.h"
@@ -56,9 +57,11 @@ int App::Run() {
     }
   }
   if (options.frames > 0 && framesRun > 0) {
-    double mean = totalSeconds / framesRun;
-    Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps)", framesRun, world->input.ScreenWidth(),
-                    world->input.ScreenHeight(), mean * 1000, 1 / mean));
+    double mean = std::accumulate(frameTimes.begin(), frameTimes.end(), 0.0) / framesRun;
+    auto p95 = frameTimes.begin() + (frameTimes.size() * 95) / 100;
+    std::nth_element(frameTimes.begin(), p95, frameTimes.end());
+    Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps), 95th percentile {:.2f} ms", framesRun,
+                    world->input.ScreenWidth(), world->input.ScreenHeight(), mean * 1000, 1 / mean, *p95 * 1000.0));
   }
   return 0;
 }
@@ -186,7 +189,7 @@ bool App::Frame() {
       static_cast<float>(static_cast<double>(now - lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
   lastTick = now;
   stats.Add(frameTime);
-  totalSeconds += frameTime;
+  frameTimes.push_back(frameTime);
   ++framesRun;
   return options.frames == 0 || framesRun < options.frames;
 }

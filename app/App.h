@@ -68,7 +68,7 @@ class App {
   DebugOverlay overlay;
   FrameStats stats;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
-  double totalSeconds = 0;            // frame time of the run, for its closing line
+  std::vector<float> frameTimes;      // of the run, for its closing line
   int framesRun = 0;
   uint64_t lastTick = 0;  // the performance counter at the end of the last frame
   float frameTime = fixedFrameTime;

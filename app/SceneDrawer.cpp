@@ -55,7 +55,7 @@ SceneDrawer::~SceneDrawer() {
 bool SceneDrawer::Init(std::string* error) {
   if (!lit.Build("lit", shaders::litVertex, shaders::litFragment, error) ||
       !depth.Build("shadow", shaders::depthVertex, shaders::depthFragment, error) ||
-      !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !post.Init(error))
+      !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !post.Init(error) || !particles.Init(error))
     return false;
   glGenVertexArrays(1, &emptyVertexArray);
 
@@ -296,6 +296,7 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer) 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawItems(transparent, lights);
+  particles.Draw(world, *camera, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

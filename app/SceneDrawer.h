@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/MeshCache.h"
+#include "app/ParticleDrawer.h"
 #include "app/PostEffects.h"
 #include "app/Shader.h"
 #include "platform/math/Math.h"
@@ -67,6 +68,7 @@ class SceneDrawer {
 
   MeshCache meshes;
   PostEffects post;
+  ParticleDrawer particles;
   Shader lit, depth, sky;
   GLuint emptyVertexArray = 0;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;

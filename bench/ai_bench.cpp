@@ -4,6 +4,11 @@
 //                     test toward the player per frame, standing or patrolling; the per_agent
 //                     counter is frame time / N
 //   Tick/N            the same agents without navigation agents: the agent tick alone
+//   Mix/N             the agent tick with the triggers an enemy of the levels carries: two
+//                     distance triggers, line of sight, hearing and on screen. The player stands
+//                     in a hut with the camera, so every sight line and camera ray is cast and
+//                     blocked, and its footsteps are too faint to hear: every trigger does its
+//                     whole test each frame and none fires
 //   BakeSandbox       the navigation mesh of a sandbox level (100 x 100 m, blocks, ramps, links)
 //   BakeSandboxScene  the navigation mesh of content/scenes/sandbox.json
 #include <benchmark/benchmark.h>
@@ -15,12 +20,20 @@
 #include <utility>
 
 #include "ai/AIBehaviors.h"
+#include "ai/AudioTrigger.h"
+#include "ai/DistanceTrigger.h"
+#include "ai/InPlayerViewTrigger.h"
+#include "ai/LineOfSightTrigger.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/navigation/OffMeshLink.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 
 namespace sg {
 namespace {
@@ -42,11 +55,12 @@ class WatchState : public BaseState {
  public:
   Vector3 from{0, 0, 0}, to{0, 0, 0};
   bool patrol = false;
+  bool looks = true;
   int sightings = 0;
   void Init(AIBehaviors&) override {}
   bool Reason(AIBehaviors&) override { return true; }
   void Action(AIBehaviors& fsm) override {
-    if (fsm.GetClosestPlayerWithinSight(objectFinder->GetTransforms())) sightings++;
+    if (looks && fsm.GetClosestPlayerWithinSight(objectFinder->GetTransforms())) sightings++;
     if (!patrol) return;
     if (SqrMagnitude(fsm.thisPos - to) < 0.25f) std::swap(from, to);
     fsm.MoveAgent(to, movementSpeed, rotationSpeed);
@@ -92,8 +106,40 @@ void BuildSandbox(World& world) {
 
 // A 200 x 200 m field with a wall and pillars, the player in the middle and `count` agents on a
 // 3 m grid around it (the same density whatever the count), each patrolling 4 m along x when asked.
+enum class Triggers { Near, Mix };
+
+// The enemy's triggers of the level mix; none of them fires in the crowd's set-up.
+std::vector<Ref<BaseTrigger>> AddMix(SceneObject& enemy) {
+  auto* touching = enemy.AddComponent<WithinDistanceTrigger>();
+  auto* close = enemy.AddComponent<WithinDistanceTrigger>();
+  touching->distanceThreshold = 0.5f;
+  close->distanceThreshold = 1.5f;
+  auto* sight = enemy.AddComponent<LineOfSightTrigger>();
+  auto* hearing = enemy.AddComponent<AudioTrigger>();
+  auto* watched = enemy.AddComponent<InPlayerViewTrigger>();
+  return {touching, close, sight, hearing, watched};
+}
+
+// Walls all round the player, and the camera in there with it.
+void BuildHut(World& world, SceneObject& player) {
+  for (int side : {-1, 1}) {
+    Solid(world, "Hut", {side * 0.9f, 1.5f, 0}, {0.2f, 3, 2});
+    Solid(world, "Hut", {0, 1.5f, side * 0.9f}, {2, 3, 0.2f});
+  }
+  SceneObject& eye = world.CreateObject("Main Camera");
+  eye.tag = "MainCamera";
+  eye.GetTransform().SetPosition({0, 2, -0.5f});
+  eye.AddComponent<Camera>();
+  auto* steps = player.AddComponent<AudioSource>();
+  steps->clip = AudioClip::Tone("steps", 220, 1, 0.05f);
+  steps->loop = true;
+  steps->rolloffMode = AudioRolloffMode::Linear;
+  steps->maxDistance = 1.5f;  // silent at the nearest agent
+  steps->Play();
+}
+
 struct Crowd {
-  Crowd(int count, bool navigation, bool patrol) {
+  Crowd(int count, bool navigation, bool patrol, Triggers kind = Triggers::Near) {
     SceneObject& settings = world.CreateObject("Navigation");
     settings.AddComponent<NavMeshSettings>()->cellSize = 0.5f;
     Solid(world, "Floor", {0, -0.5f, 0}, {200, 1, 200});
@@ -109,11 +155,14 @@ struct Crowd {
     player.tag = "Player";
     player.GetTransform().SetPosition({0, 1, 0});
     player.AddComponent<CapsuleCollider>();
+    if (kind == Triggers::Mix) BuildHut(world, player);
+    std::shared_ptr<Mesh> bodyMesh = Primitives::Box({0.8f, 2, 0.8f});
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     for (int i = 0; i < count; ++i) {
       SceneObject& enemy = world.CreateObject("Enemy");
       enemy.SetActive(false);
-      Vector3 at{3.0f * static_cast<float>(i % side - side / 2) + 1.5f, 0, 3.0f * static_cast<float>(i / side - side / 2) + 1.25f};
+      Vector3 at{3.0f * static_cast<float>(i % side - side / 2) + 1.5f, 0,
+                 3.0f * static_cast<float>(i / side - side / 2) + 1.25f};
       enemy.GetTransform().SetPosition(at);
       enemy.GetTransform().SetForward(-at);
       if (navigation) enemy.AddComponent<NavAgent>();
@@ -124,11 +173,19 @@ struct Crowd {
       watch->from = at;
       watch->to = at + Vector3(4, 0, 0);
       watch->movementSpeed = 2;
-      auto* near = enemy.AddComponent<NearTrigger>();
-      auto* close = enemy.AddComponent<NearTrigger>();
-      near->limit = 0.5f;
-      close->limit = 1.5f;
-      watch->triggers = {near, close};
+      if (kind == Triggers::Mix) {
+        SceneObject& body = world.CreateObject("Body", &enemy.GetTransform());
+        body.GetTransform().SetLocalPosition({0, 1, 0});
+        body.AddComponent<MeshRenderer>()->mesh = bodyMesh;
+        watch->looks = false;  // the sight trigger looks instead
+        watch->triggers = AddMix(enemy);
+      } else {
+        auto* near = enemy.AddComponent<NearTrigger>();
+        auto* close = enemy.AddComponent<NearTrigger>();
+        near->limit = 0.5f;
+        close->limit = 1.5f;
+        watch->triggers = {near, close};
+      }
       fsm->states = {watch};
       fsm->initialState = watch;
       enemy.SetActive(true);
@@ -159,6 +216,19 @@ void Tick(benchmark::State& state) {
   Report(state, agents);
 }
 BENCHMARK(Tick)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void Mix(benchmark::State& state) {
+  int agents = static_cast<int>(state.range(0));
+  Crowd crowd(agents, false, false, Triggers::Mix);
+  for (AIBehaviors* fsm : crowd.world.FindObjectsOfType<AIBehaviors>())
+    if (fsm->currentState != fsm->initialState) {
+      state.SkipWithError("a trigger of the mix fired");
+      return;
+    }
+  for (auto _ : state) crowd.world.Step(1.0f / 30.0f);
+  Report(state, agents);
+}
+BENCHMARK(Mix)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BakeSandbox(benchmark::State& state) {
   World world;

@@ -89,6 +89,8 @@ void guiskript::RRright2() {
 }
 void guiskript::pull() { climbE = true; }
 void guiskript::pull2() { climbE = false; }
+void guiskript::jump() { GetWorld().input.PressKey("Space"); }
+void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
 
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
@@ -149,16 +151,21 @@ void guiskript::toMainMenu() { GetWorld().LoadScene("mainMenu"); }
 
 void guiskript::Hide(Ref<SceneObject> nazev) { SetActive(nazev, false); }
 
-float guiskript::AxisOr(const std::string& axis, float horizontal, float vertical) const {
-  float value = GetWorld().input.GetAxis(axis);
+float guiskript::AxisOr(const std::string& physical, const std::string& axis, float horizontal, float vertical) const {
+  float value = GetWorld().input.GetAxis(physical);
   if (std::fabs(value) > deadZone) return value;
   if (axis == "Horizontal") return horizontal;
   if (axis == "Vertical") return vertical;
   return 0;
 }
 
-float guiskript::InputGetAxis(const std::string& axis) const { return AxisOr(axis, axisH, axisV); }
-float guiskript::InputGetAxis2(const std::string& axis) const { return AxisOr(axis, axisH2, axisV2); }
+float guiskript::InputGetAxis(const std::string& axis) const { return AxisOr(axis, axis, axisH, axisV); }
+
+// Pad 2 is the look pad: its vertical reading is overridden by the pitch axis that the right stick
+// and the mouse drive, never by the move keys' "Vertical", which would tilt the camera while walking.
+float guiskript::InputGetAxis2(const std::string& axis) const {
+  return AxisOr(axis == "Vertical" ? "Mouse Y" : axis, axis, axisH2, axisV2);
+}
 
 bool guiskript::key(const std::string&) const { return climbE; }
 
@@ -204,6 +211,8 @@ SG_COMPONENT(guiskript, Behaviour) {
   t.Method("RRright2", &guiskript::RRright2);
   t.Method("pull", &guiskript::pull);
   t.Method("pull2", &guiskript::pull2);
+  t.Method("jump", &guiskript::jump);
+  t.Method("jump2", &guiskript::jump2);
   t.Method("pauseGame", &guiskript::pauseGame);
   t.Method("toMainMenu", &guiskript::toMainMenu);
   t.Method("saveGameTime", &guiskript::saveGameTime);

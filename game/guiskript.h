@@ -55,6 +55,9 @@ class guiskript : public Behaviour {
   void RRright2();
   void pull();
   void pull2();
+  // The jump control holds the input's "Jump" button (Space) while it is pressed.
+  void jump();
+  void jump2();
 
   void pauseGame();
   void toMainMenu();
@@ -63,7 +66,9 @@ class guiskript : public Behaviour {
   // The input system's axis when it is deflected beyond 0.005, else pad 1's value ("Horizontal",
   // "Vertical"; 0 for other names). A stick or the keyboard always overrides the pads.
   float InputGetAxis(const std::string& axis) const;
-  float InputGetAxis2(const std::string& axis) const;  // the same over pad 2
+  // The same over pad 2, except that its "Vertical" gives way to "Mouse Y" (the look stick, the
+  // mouse), not to the move keys.
+  float InputGetAxis2(const std::string& axis) const;
   // Whether the pull button is held; every caller asks for "E", which is not consulted.
   bool key(const std::string& key) const;
 
@@ -73,7 +78,7 @@ class guiskript : public Behaviour {
   void Update() override;
 
  private:
-  float AxisOr(const std::string& axis, float horizontal, float vertical) const;
+  float AxisOr(const std::string& physical, const std::string& axis, float horizontal, float vertical) const;
   void ShowControls(bool controls);
 
   AudioSource* music = nullptr;

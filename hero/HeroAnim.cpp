@@ -4,6 +4,7 @@
 
 #include "game/guiskript.h"
 #include "hero/HeroMotor.h"
+#include "hero/HeroSwim.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Register.h"
@@ -142,6 +143,7 @@ void HeroAnim::Start() {
       if (self) self->DoSneak(b);
     });
   }
+  ListenToWaterAndRagdoll();
 
   currRot = 0;
   leanRot = 0;
@@ -182,7 +184,8 @@ void HeroAnim::Update() {
     case MainState::Climbing:
       break;  // climbing clips come with climbing
     case MainState::Swimming:
-      break;  // swimming clips come with swimming
+      SwimMovement();
+      break;
     case MainState::Balance:
       BalanceMovement();
       break;
@@ -304,7 +307,7 @@ void HeroAnim::DoLand() {
 }
 
 void HeroAnim::Fall() {
-  if (Grounded() || climbState != ClimbState::None) return;
+  if (Grounded() || climbState != ClimbState::None || (hSwim && hSwim->isSwimming)) return;
   if (mainState == MainState::Physic || mainState == MainState::Evade) return;
   mainState = MainState::Falling;
 }
@@ -587,6 +590,7 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Method("EvadeReset", &HeroAnim::EvadeReset);
   t.Method("DoSneak", &HeroAnim::DoSneak);
   t.Method("DoBalance", &HeroAnim::DoBalance);
+  t.Method("DoSwim", &HeroAnim::DoSwim);
 }
 
 }  // namespace sg

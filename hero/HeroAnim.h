@@ -196,6 +196,9 @@ class HeroAnim : public Behaviour {
   void DoBalance(bool b);
   void BalanceMovement();
 
+  void DoSwim();
+  void SwimMovement();
+
   // Every clip name the hero plays or configures; the clip player must hold them all.
   static const std::vector<std::string>& ClipNames();
 
@@ -239,6 +242,8 @@ class HeroAnim : public Behaviour {
     ActionState reloadState;
   };
 
+  // Appends the handlers to the swimming and ragdoll channels.
+  void ListenToWaterAndRagdoll();
   void Movement();
   void JumpOff();
   void FreeFall();

@@ -120,7 +120,7 @@ void HeroCamera::Outside(bool orbit) {
 }
 
 float HeroCamera::PadPitch() const {
-  return guisSkriptt ? guisSkriptt->InputGetAxis2("Vertical") : GetWorld().input.GetAxis("Vertical");
+  return guisSkriptt ? guisSkriptt->InputGetAxis2("Vertical") : GetWorld().input.GetAxis("Mouse Y");
 }
 
 float HeroCamera::ClampAngle(float angle, float min, float max) {

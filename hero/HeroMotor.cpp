@@ -2,6 +2,7 @@
 
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -33,6 +34,13 @@ void HeroMotor::Start() {
     });
     hAnim->doSwitchDel.Add([self](bool b) {
       if (self) self->DoSwitch(b);
+    });
+  }
+  hPhys = GetComponent<HeroPhysic>();
+  if (hPhys) {
+    Ref<HeroMotor> self(this);
+    hPhys->doPhysDel.Add([self](const std::string& s) {
+      if (self) self->DoReset(s);
     });
   }
   if (!guisSkriptt)

@@ -14,6 +14,7 @@ namespace sg {
 
 class guiskript;
 class HeroAnim;
+class HeroPhysic;
 class RigidBody;
 struct RaycastHit;
 
@@ -54,6 +55,7 @@ class HeroMotor : public Behaviour {
   RigidBody* rb = nullptr;
   Transform* hero = nullptr;
   HeroAnim* hAnim = nullptr;
+  Ref<HeroPhysic> hPhys;
   MoveState moveState = MoveState::Normal;
   bool grounded = false;
   Vector3 evadeDir{0, 0, 0};

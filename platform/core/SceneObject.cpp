@@ -27,13 +27,21 @@ void SceneObject::SetActive(bool value) {
 }
 
 void SceneObject::UpdateActiveInHierarchy() {
-  Transform* parent = transform->Parent();
-  bool now = activeSelf && (!parent || parent->Owner().activeInHierarchy);
-  if (now != activeInHierarchy) {
-    activeInHierarchy = now;
-    if (adopted) world->ActiveChanged(*this);
-  }
-  for (Transform* child : transform->Children()) child->Owner().UpdateActiveInHierarchy();
+  // Every object below gets its new flag before any component hears of the change, so that a
+  // component woken by it sees its children as they now are.
+  std::vector<SceneObject*> changed;
+  auto update = [&changed](SceneObject& o, auto& self) -> void {
+    Transform* parent = o.transform->Parent();
+    bool now = o.activeSelf && (!parent || parent->Owner().activeInHierarchy);
+    if (now != o.activeInHierarchy) {
+      o.activeInHierarchy = now;
+      changed.push_back(&o);
+    }
+    for (Transform* child : o.transform->Children()) self(child->Owner(), self);
+  };
+  update(*this, update);
+  for (SceneObject* o : changed)
+    if (o->adopted) world->ActiveChanged(*o);
 }
 
 std::string SceneObject::Path() const {

@@ -19,6 +19,7 @@ bool NavAgent::Warp(const Vector3& position) {
   if (!IsActiveAndEnabled()) return false;
   system->RemoveFromCrowd(*this);
   onLink = false;
+  toLinkStart = false;
   moving = false;
   return system->Place(*this, position);
 }

@@ -20,15 +20,16 @@ struct OffMeshLinkData {
 // goes. Disabled, it leaves the crowd and the object stays where it is; enabled again, it joins
 // where the object is and carries on toward its destination.
 //
-// An agent that reaches an off-mesh link stops on it (isOnOffMeshLink) and waits for game code
+// An agent that comes to an off-mesh link walks up to the link's start, stops there
+// (isOnOffMeshLink) and waits for game code
 // to carry the body across and let it go: CompleteOffMeshLink() puts it at the link's end,
 // Warp() anywhere, and disabling then enabling it where the body has been put.
 class NavAgent : public Behaviour {
  public:
-  float speed = 3.5f;            // metres per second at most
-  float angularSpeed = 120.0f;   // degrees per second the object turns toward its heading; 0: never
-  float acceleration = 8.0f;     // metres per second squared
-  float stoppingDistance = 0.0f; // it stops this near its destination
+  float speed = 3.5f;             // metres per second at most
+  float angularSpeed = 120.0f;    // degrees per second the object turns toward its heading; 0: never
+  float acceleration = 8.0f;      // metres per second squared
+  float stoppingDistance = 0.0f;  // it stops this near its destination
   float radius = 0.5f;
   float height = 2.0f;
   bool updatePosition = true;
@@ -56,7 +57,9 @@ class NavAgent : public Behaviour {
   bool hasDestination = false;
   bool moving = false;  // has a target it has not reached
   bool onLink = false;
-  Vector3 destination{0, 0, 0};
+  bool toLinkStart = false;  // walking, outside the crowd, the last stretch to the link's start
+  Vector3 destination{0, 0, 0};      // on the mesh
+  Vector3 requestedTarget{0, 0, 0};  // what was asked for
   Vector3 simPosition{0, 0, 0};  // where the crowd has it, whether or not it moves the body
   Vector3 velocity{0, 0, 0};
   OffMeshLinkData link;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace sg {
 
@@ -19,6 +20,7 @@ constexpr int queryNodes = 4096;
 // Heights resolve steps and ledges; columns cost the time, so wide cells keep fine heights.
 constexpr float maxCellHeight = 0.1f;
 constexpr long long maxGridCells = 4096LL * 4096LL;  // beyond this the heightfield alone needs gigabytes
+constexpr float minRampCellSize = 0.05f;             // ramps steeper than their step allows at this are not joined
 
 const float* Floats(const Vector3& v) { return &v.x; }
 
@@ -78,6 +80,135 @@ void MarkSolids(const std::vector<NavMeshSolid>& solids, rcCompactHeightfield& c
   }
 }
 
+// A walkable triangle this wide (the shorter side of its footprint) is a ramp an agent can walk
+// on; smaller ones (the facets of round obstacles) do not decide the cell size.
+float RampFootprint(const NavMeshBuildSettings& s) { return 2.0f * s.agentRadius; }
+
+// Height cells an agent steps up, counting a step height that is a whole number of cells as that number.
+int ClimbCells(float stepHeight, float cellHeight) {
+  return static_cast<int>(std::floor(stepHeight / cellHeight + 1e-3f));
+}
+
+float CellHeightFor(float cellSize) { return std::min(cellSize * 0.5f, maxCellHeight); }
+
+// Neighbouring cells of a ramp differ by cellSize * tan(slope) in height, and the agent crosses
+// from one to the next only when that is within its step. The cell size is lowered (never
+// raised) until the steepest walkable ramp of the sources fits.
+float CellSizeForRamps(const NavMeshSources& sources, const NavMeshBuildSettings& settings) {
+  float cosLimit = std::cos(settings.maxSlope * Deg2Rad);
+  float steepestTan = 0;
+  for (size_t i = 0; i + 2 < sources.triangles.size(); i += 3) {
+    const Vector3& a = sources.vertices[static_cast<size_t>(sources.triangles[i])];
+    const Vector3& b = sources.vertices[static_cast<size_t>(sources.triangles[i + 1])];
+    const Vector3& c = sources.vertices[static_cast<size_t>(sources.triangles[i + 2])];
+    Vector3 n = Normalized(Cross(b - a, c - a));
+    if (n.y < cosLimit || n.y >= 0.9999f) continue;
+    Vector3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
+    if (std::min(hi.x - lo.x, hi.z - lo.z) < RampFootprint(settings)) continue;
+    steepestTan = std::max(steepestTan, std::sqrt(1.0f - n.y * n.y) / n.y);
+  }
+  float cellSize = settings.cellSize;
+  // The cell height follows the cell size, so a few rounds settle it.
+  for (int round = 0; round < 3 && steepestTan > 0; ++round) {
+    float ch = CellHeightFor(cellSize);
+    float fits = static_cast<float>(ClimbCells(settings.stepHeight, ch)) * ch / steepestTan;
+    if (fits >= cellSize) break;
+    cellSize = std::max(fits * 0.999f, minRampCellSize);
+  }
+  return cellSize;
+}
+
+}  // namespace
+
+// The walkable source triangles by the cells of a coarse grid over their footprints: the true
+// surface heights under points of the baked mesh.
+class NavMeshSurfaces {
+ public:
+  NavMeshSurfaces(const NavMeshSources& sources, const unsigned char* walkable) {
+    for (size_t t = 0; t * 3 < sources.triangles.size(); ++t)
+      if (walkable[t])
+        for (size_t k = 0; k < 3; ++k)
+          corners.push_back(sources.vertices[static_cast<size_t>(sources.triangles[t * 3 + k])]);
+    lo = Vector3(std::numeric_limits<float>::infinity());
+    Vector3 hi(-std::numeric_limits<float>::infinity());
+    for (const Vector3& v : corners) {
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
+    if (corners.empty()) lo = hi = Vec3::zero;
+    width = std::max(1, static_cast<int>((hi.x - lo.x) / bucket) + 1);
+    depth = std::max(1, static_cast<int>((hi.z - lo.z) / bucket) + 1);
+    cells.resize(static_cast<size_t>(width * depth));
+    for (size_t t = 0; t * 3 < corners.size(); ++t) {
+      const Vector3 *a = &corners[t * 3], *b = a + 1, *c = a + 2;
+      Vector3 tlo = glm::min(*a, glm::min(*b, *c)), thi = glm::max(*a, glm::max(*b, *c));
+      for (int z = Cell(tlo.z - lo.z, depth); z <= Cell(thi.z - lo.z, depth); ++z)
+        for (int x = Cell(tlo.x - lo.x, width); x <= Cell(thi.x - lo.x, width); ++x)
+          cells[static_cast<size_t>(x + z * width)].push_back(static_cast<int>(t));
+    }
+  }
+
+  // The surface under (x, z) whose height is nearest `expected`, within [below, above] of it.
+  bool HeightAt(float x, float z, float expected, float below, float above, float* height) const {
+    if (x < lo.x - bucket || z < lo.z - bucket) return false;
+    int cx = Cell(x - lo.x, width), cz = Cell(z - lo.z, depth);
+    bool found = false;
+    for (int t : cells[static_cast<size_t>(cx + cz * width)]) {
+      const Vector3* v = &corners[static_cast<size_t>(t) * 3];
+      float h = 0;
+      if (!HeightInTriangle(v[0], v[1], v[2], x, z, &h) || h < expected - below || h > expected + above) continue;
+      if (!found || std::fabs(h - expected) < std::fabs(*height - expected)) *height = h;
+      found = true;
+    }
+    return found;
+  }
+
+ private:
+  static constexpr float bucket = 2.0f;  // metres
+  static int Cell(float offset, int count) { return std::clamp(static_cast<int>(offset / bucket), 0, count - 1); }
+  // The height of the triangle's plane at (x, z), when (x, z) lies in its footprint (edges included).
+  static bool HeightInTriangle(const Vector3& a, const Vector3& b, const Vector3& c, float x, float z, float* h) {
+    float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+    if (std::fabs(d) < 1e-9f) return false;
+    float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+    float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+    float w = 1 - u - v;
+    constexpr float slack = -1e-4f;
+    if (u < slack || v < slack || w < slack) return false;
+    *h = u * a.y + v * b.y + w * c.y;
+    return true;
+  }
+
+  std::vector<Vector3> corners;  // three per triangle
+  Vector3 lo{0, 0, 0};
+  int width = 1, depth = 1;
+  std::vector<std::vector<int>> cells;
+};
+
+namespace {
+
+// Recast puts a floor on the top of its height cell, and a ramp's on the top of the highest
+// corner of the cell: a little above the surface. The mesh's heights are set back onto the
+// source surfaces they stand for.
+void SettleOnSurfaces(const dtNavMesh& mesh, const NavMeshSurfaces& surfaces, float cellSize, float cellHeight,
+                      float maxSlope) {
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (!tile || !tile->header) return;
+  // How far above its surface Recast may have put a point: a cell height plus a cell's rise.
+  float above = cellHeight + cellSize * std::tan(maxSlope * Deg2Rad);
+  auto settle = [&](float* v) {
+    float h = 0;
+    if (surfaces.HeightAt(v[0], v[2], v[1] - cellHeight, above, cellHeight, &h))
+      v[1] = h;
+    else
+      v[1] -= cellHeight;
+  };
+  // The links' end points follow the polygons; they are what the designer placed.
+  int polygonVerts = tile->header->vertCount - 2 * tile->header->offMeshConCount;
+  for (int i = 0; i < polygonVerts; ++i) settle(&tile->verts[i * 3]);
+  for (int i = 0; i < tile->header->detailVertCount; ++i) settle(&tile->detailVerts[i * 3]);
+}
+
 unsigned short AreaFlags(int area) { return static_cast<unsigned short>(1u << area); }
 
 dtQueryFilter FilterFor(int areaMask) {
@@ -103,7 +234,7 @@ namespace {
 
 NavMeshSolid SolidOf(const Matrix4& toWorld, const Vector3& center, const Vector3& halfSize, bool capsule,
                      const std::vector<Vector3>& worldVertices, size_t firstVertex) {
-  NavMeshSolid solid{glm::inverse(toWorld), center, halfSize, capsule, worldVertices[firstVertex],
+  NavMeshSolid solid{glm::inverse(toWorld),     center, halfSize, capsule, worldVertices[firstVertex],
                      worldVertices[firstVertex]};
   for (size_t i = firstVertex; i < worldVertices.size(); ++i) {
     solid.boundsMin = glm::min(solid.boundsMin, worldVertices[i]);
@@ -164,8 +295,8 @@ void NavMeshSources::AddCapsule(const Vector3& center, float radius, float heigh
   for (int s = 0; s < sides; ++s) {
     t.insert(t.end(), {0, at(1, s + 1), at(1, s)});
     for (int ring = 1; ring < rings; ++ring)
-      t.insert(t.end(), {at(ring, s), at(ring, s + 1), at(ring + 1, s + 1), at(ring, s), at(ring + 1, s + 1),
-                         at(ring + 1, s)});
+      t.insert(t.end(),
+               {at(ring, s), at(ring, s + 1), at(ring + 1, s + 1), at(ring, s), at(ring + 1, s + 1), at(ring + 1, s)});
     t.insert(t.end(), {bottom, at(rings, s), at(rings, s + 1)});
   }
   size_t first = vertices.size();
@@ -190,11 +321,11 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, const NavM
   int triCount = static_cast<int>(sources.triangles.size() / 3);
 
   rcConfig cfg{};
-  cfg.cs = settings.cellSize;
-  cfg.ch = std::min(settings.cellSize * 0.5f, maxCellHeight);
+  cfg.cs = CellSizeForRamps(sources, settings);
+  cfg.ch = CellHeightFor(cfg.cs);
   cfg.walkableSlopeAngle = settings.maxSlope;
   cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(settings.stepHeight / cfg.ch));
+  cfg.walkableClimb = ClimbCells(settings.stepHeight, cfg.ch);
   cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
   cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
@@ -298,14 +429,23 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, const NavM
 
   std::unique_ptr<NavMesh> result(new NavMesh());
   result->settings = settings;
+  result->settings.cellSize = cfg.cs;
   result->mesh = dtAllocNavMesh();
   if (dtStatusFailed(result->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
     return fail("Detour refused the mesh data");
   }
+  result->surfaces = std::make_unique<NavMeshSurfaces>(sources, areas.data());
+  // Floors an agent fits between lie an agent's height apart, so within half of it the nearest is the one.
+  result->surfaceReach = settings.agentHeight * 0.5f;
+  SettleOnSurfaces(*result->mesh, *result->surfaces, cfg.cs, cfg.ch, settings.maxSlope);
   result->query = dtAllocNavMeshQuery();
   if (dtStatusFailed(result->query->init(result->mesh, queryNodes))) return fail("out of memory for path queries");
   return result;
+}
+
+bool NavMesh::GroundHeight(const Vector3& point, float* height) const {
+  return surfaces->HeightAt(point.x, point.z, point.y, surfaceReach, surfaceReach, height);
 }
 
 NavMesh::~NavMesh() {
@@ -345,13 +485,15 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
   path.ClearCorners();
   dtPolyRef startRef = 0, endRef = 0;
   Vector3 start, end;
-  if (!Nearest(from, QueryExtents(), areaMask, &start, &startRef) || !Nearest(to, QueryExtents(), areaMask, &end, &endRef))
+  if (!Nearest(from, QueryExtents(), areaMask, &start, &startRef) ||
+      !Nearest(to, QueryExtents(), areaMask, &end, &endRef))
     return false;
   dtQueryFilter filter = FilterFor(areaMask);
 
   std::array<dtPolyRef, maxPathPolygons> polys;
   int polyCount = 0;
-  dtStatus status = query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys.data(), &polyCount, maxPathPolygons);
+  dtStatus status =
+      query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys.data(), &polyCount, maxPathPolygons);
   if (dtStatusFailed(status) || polyCount == 0) return false;
   bool partial = polys[static_cast<size_t>(polyCount - 1)] != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
   if (partial) query->closestPointOnPoly(polys[static_cast<size_t>(polyCount - 1)], &end.x, &end.x, nullptr);

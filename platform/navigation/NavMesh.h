@@ -13,6 +13,8 @@ class dtQueryFilter;
 
 namespace sg {
 
+class NavMeshSurfaces;
+
 // Area masks: bit i lets a path cross area i. The walkable surface is area 0; links carry their own.
 inline constexpr int AllAreas = -1;
 inline constexpr int WalkableArea = 0;
@@ -75,7 +77,8 @@ struct NavMeshBuildSettings {
   float agentHeight = 2.0f;
   float maxSlope = 45.0f;   // degrees
   float stepHeight = 0.4f;  // highest ledge an agent steps onto
-  float cellSize = 0.5f;  // voxel width; the bake time grows with the square of its inverse
+  float cellSize =
+      0.5f;  // voxel width at most (finer where ramps need it); the bake time grows with the square of its inverse
 };
 
 class NavMesh {
@@ -93,13 +96,17 @@ class NavMesh {
   // The point of the mesh nearest `point` within `maxDistance`.
   bool SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const;
 
-  const NavMeshBuildSettings& Settings() const { return settings; }
+  const NavMeshBuildSettings& Settings() const { return settings; }  // with the cell size the bake used
   int PolygonCount() const;
   // How far from a point the mesh is searched for the point's place on it.
   Vector3 QueryExtents() const;
   // The mesh point nearest `point` no further off than `extents` on any axis, and its polygon.
   bool Nearest(const Vector3& point, const Vector3& extents, int areaMask, Vector3* nearest,
                unsigned int* polygon = nullptr) const;
+
+  // The height of the walkable surface under `point` nearest its height (the mesh itself lies
+  // up to a few centimetres off the surfaces it was baked from). False when none is near.
+  bool GroundHeight(const Vector3& point, float* height) const;
 
   dtNavMesh& Detour() const { return *mesh; }
   dtNavMeshQuery& Query() const { return *query; }  // one thread, one query at a time
@@ -109,6 +116,8 @@ class NavMesh {
   NavMeshBuildSettings settings;
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
+  std::unique_ptr<NavMeshSurfaces> surfaces;
+  float surfaceReach = 0;  // how far off its surface the mesh may lie
 };
 
 }  // namespace sg

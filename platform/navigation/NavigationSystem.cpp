@@ -35,7 +35,7 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
   p.height = std::max(a.height, minimumRadius);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 8.0f;
+  p.collisionQueryRange = p.radius * 5.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -104,9 +104,10 @@ void AddColliders(World& world, LayerMask layers, NavMeshSources& sources) {
 
 void CheckAgentValues(World& world, const NavAgent& a) {
   if (a.radius < minimumRadius || a.height < minimumRadius || a.speed < 0 || a.acceleration < 0)
-    world.log.Warning("NavAgent on \"{}\": radius {} and height {} must be above {}, speed {} and acceleration {} "
-                      "not negative; the crowd uses the nearest allowed values",
-                      a.Name(), a.radius, a.height, minimumRadius, a.speed, a.acceleration);
+    world.log.Warning(
+        "NavAgent on \"{}\": radius {} and height {} must be above {}, speed {} and acceleration {} "
+        "not negative; the crowd uses the nearest allowed values",
+        a.Name(), a.radius, a.height, minimumRadius, a.speed, a.acceleration);
 }
 
 }  // namespace
@@ -156,6 +157,7 @@ void NavigationSystem::SetMesh(std::unique_ptr<NavMesh> newMesh) {
   for (NavAgent* a : agents) {
     a->crowdIndex = -1;
     a->onLink = false;
+    a->toLinkStart = false;
   }
   dtFreeCrowd(crowd);
   crowd = nullptr;
@@ -196,6 +198,7 @@ void NavigationSystem::RebuildCrowd(int newCapacity) {
 void NavigationSystem::Join(NavAgent& agent) {
   CheckAgentValues(world, agent);
   agent.onLink = false;
+  agent.toLinkStart = false;
   agents.push_back(&agent);
   if (mesh) Place(agent, agent.GetTransform().Position());
 }
@@ -220,7 +223,7 @@ bool NavigationSystem::Place(NavAgent& agent, const Vector3& position) {
   if (agent.crowdIndex < 0) return false;
   crowdCount++;
   agent.simPosition = point;
-  if (agent.updatePosition) agent.GetTransform().SetPosition(point);
+  if (agent.updatePosition) agent.GetTransform().SetPosition(OnGround(point));
   if (agent.moving) RequestTarget(agent, agent.destination);
   return true;
 }
@@ -240,10 +243,18 @@ void NavigationSystem::RemoveFromCrowd(NavAgent& agent) {
 
 bool NavigationSystem::RequestTarget(NavAgent& agent, const Vector3& target) {
   if (!mesh) return false;
+  // States ask for the same point frame after frame: that needs no search of the mesh.
+  if (agent.hasDestination && agent.crowdIndex >= 0 && target == agent.requestedTarget) {
+    const dtCrowdAgent& ag = *crowd->getAgent(agent.crowdIndex);
+    if (agent.moving ? ag.targetState == DT_CROWDAGENT_TARGET_VALID
+                     : dtVdist(ag.npos, &agent.destination.x) <= ArrivalDistance(agent))
+      return true;
+  }
   dtPolyRef ref = 0;
   Vector3 point;
   if (!mesh->Nearest(target, mesh->QueryExtents(), AllAreas, &point, &ref)) return false;
   agent.destination = point;
+  agent.requestedTarget = target;
   agent.hasDestination = true;
   if (agent.crowdIndex < 0) {
     agent.moving = true;  // asked again when it joins
@@ -260,7 +271,8 @@ bool NavigationSystem::RequestTarget(NavAgent& agent, const Vector3& target) {
     float shift = dtVdist(ag.targetPos, &point.x);
     if (shift < 1e-3f) return true;
     // A target that moved a little (a walking player) slides the end of the path instead of a new search.
-    if (shift < ag.params.radius * 2.0f && ag.corridor.moveTargetPosition(&point.x, &mesh->Query(), crowd->getFilter(0)) &&
+    if (shift < ag.params.radius * 2.0f &&
+        ag.corridor.moveTargetPosition(&point.x, &mesh->Query(), crowd->getFilter(0)) &&
         dtVdist(ag.corridor.getTarget(), &point.x) < 0.01f) {
       ag.targetRef = ag.corridor.getLastPoly();
       dtVcopy(ag.targetPos, &point.x);
@@ -283,9 +295,14 @@ void NavigationSystem::Animate(float deltaTime) {
       params.maxSpeed = std::min(params.maxSpeed, BrakingSpeed(*a, remaining));
     // Standing agents only keep apart from those that touch them: no velocity search, no path
     // upkeep, and a short neighbour search.
+    const dtCrowdAgent& ag = *crowd->getAgent(a->crowdIndex);
     if (!a->moving) {
       params.updateFlags = DT_CROWD_SEPARATION;
       params.collisionQueryRange = params.radius * 3.0f;
+    } else if (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0) {
+      // Nobody and no wall was near in the last frame: the velocity search would find the
+      // straight way anyway.
+      params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     }
     crowd->updateAgentParameters(a->crowdIndex, &params);
   }
@@ -296,7 +313,12 @@ void NavigationSystem::Animate(float deltaTime) {
     crowdCount--;
     return true;
   });
-  for (NavAgent* a : agents) StepAgent(*a, deltaTime);
+  for (NavAgent* a : agents) {
+    if (a->toLinkStart)
+      WalkToLinkStart(*a, deltaTime);
+    else
+      StepAgent(*a, deltaTime);
+  }
 }
 
 void NavigationSystem::StepAgent(NavAgent& a, float deltaTime) {
@@ -315,15 +337,21 @@ void NavigationSystem::StepAgent(NavAgent& a, float deltaTime) {
   a.simPosition = ToVector(ag.npos);
   a.velocity = ToVector(ag.vel);
   Transform& t = a.GetTransform();
-  if (a.updatePosition) t.SetPosition(a.simPosition);
+  if (a.updatePosition) t.SetPosition(OnGround(a.simPosition));
   Vector3 heading(a.velocity.x, 0, a.velocity.z);
   if (a.updateRotation && a.angularSpeed > 0 && SqrMagnitude(heading) > 1e-4f)
     t.SetRotation(RotateTowards(t.Rotation(), LookRotation(heading), a.angularSpeed * deltaTime));
 }
 
+Vector3 NavigationSystem::OnGround(const Vector3& meshPoint) const {
+  Vector3 p = meshPoint;
+  mesh->GroundHeight(meshPoint, &p.y);
+  return p;
+}
+
 void NavigationSystem::StopOnLink(NavAgent& a) {
-  // The crowd has begun to slide the agent across; game code carries it instead. The body stays
-  // where the last frame left it, which is where the agent reached the link.
+  // The crowd takes a link when the agent is a couple of radii from its start, and would slide
+  // it across; game code carries it instead, from the link's start, so the agent walks there first.
   Vector3 end = ToVector(crowd->getAgent(a.crowdIndex)->corridor.getPos());
   OffMeshLinkData data{a.simPosition, end, true};
   if (const dtOffMeshConnection* con = LinkEndingAt(mesh->Detour(), end)) {
@@ -333,9 +361,27 @@ void NavigationSystem::StopOnLink(NavAgent& a) {
     data.endPos = forward ? p1 : p0;
   }
   a.link = data;
-  a.onLink = true;
-  a.velocity = Vec3::zero;
+  a.toLinkStart = true;
   RemoveFromCrowd(a);
+}
+
+void NavigationSystem::WalkToLinkStart(NavAgent& a, float deltaTime) {
+  Vector3 toStart = a.link.startPos - a.simPosition;
+  float left = Magnitude(toStart), step = a.speed * deltaTime;
+  if (left <= step) {
+    a.simPosition = a.link.startPos;
+    a.velocity = Vec3::zero;
+    a.toLinkStart = false;
+    a.onLink = true;
+  } else {
+    a.velocity = toStart * (a.speed / left);
+    a.simPosition += a.velocity * deltaTime;
+  }
+  Transform& t = a.GetTransform();
+  if (a.updatePosition) t.SetPosition(a.simPosition);
+  Vector3 heading(toStart.x, 0, toStart.z);
+  if (a.updateRotation && a.angularSpeed > 0 && SqrMagnitude(heading) > 1e-4f)
+    t.SetRotation(RotateTowards(t.Rotation(), LookRotation(heading), a.angularSpeed * deltaTime));
 }
 
 }  // namespace sg

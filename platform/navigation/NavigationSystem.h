@@ -46,12 +46,15 @@ class NavigationSystem : public WorldSystem {
   void RebuildCrowd(int capacity);
   void StepAgent(NavAgent& agent, float deltaTime);
   void StopOnLink(NavAgent& agent);
+  void WalkToLinkStart(NavAgent& agent, float deltaTime);
+  // The body's place for a point of the mesh: on the surface the mesh was baked from.
+  Vector3 OnGround(const Vector3& meshPoint) const;
 
   std::unique_ptr<NavMesh> mesh;
   dtCrowd* crowd = nullptr;
   int capacity = 0;
-  int crowdCount = 0;  // slots in use, draining ones included
-  std::vector<int> draining;  // slots left mid-crossing, freed when the crowd is done with them
+  int crowdCount = 0;             // slots in use, draining ones included
+  std::vector<int> draining;      // slots left mid-crossing, freed when the crowd is done with them
   std::vector<NavAgent*> agents;  // enabled agents, in the order they joined
 };
 

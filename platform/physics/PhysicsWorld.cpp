@@ -8,6 +8,7 @@
 #include "platform/physics/BulletSupport.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RayShapes.h"
 #include "platform/physics/RigidBody.h"
 
@@ -71,8 +72,10 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
     QueryHit h{c, r.m_hitFraction, n.normalized(), {}};
     if (all) {
       auto same = std::find_if(hits.begin(), hits.end(), [c](const QueryHit& x) { return x.collider == c; });
-      if (same == hits.end()) hits.push_back(h);
-      else if (h.fraction < same->fraction) *same = h;
+      if (same == hits.end())
+        hits.push_back(h);
+      else if (h.fraction < same->fraction)
+        *same = h;
       return m_closestHitFraction;
     }
     hits.assign(1, h);
@@ -200,9 +203,7 @@ struct PhysicsWorld::Bullet {
     Collider* a;
     Collider* b;
     const btPersistentManifold* manifold;
-    bool operator<(const Found& o) const {
-      return std::tie(key, trigger, order) < std::tie(o.key, o.trigger, o.order);
-    }
+    bool operator<(const Found& o) const { return std::tie(key, trigger, order) < std::tie(o.key, o.trigger, o.order); }
   };
 
   template <class T>
@@ -231,6 +232,10 @@ PhysicsWorld::PhysicsWorld(World& w) : WorldSystem(w), bullet(std::make_unique<B
 
 PhysicsWorld::~PhysicsWorld() {
   // The world destroys its objects first; anything still registered is let go without events.
+  for (Joint* j : joints) {
+    Drop(*j);
+    j->physics = nullptr;
+  }
   for (Collider* c : colliders) {
     if (c->placement == Collider::Placement::Alone) bullet->dynamics.removeCollisionObject(c->object.get());
     c->physics = nullptr;
@@ -258,6 +263,8 @@ void PhysicsWorld::Add(RigidBody& b) {
 }
 
 void PhysicsWorld::Remove(RigidBody& b) {
+  for (Joint* j : joints)
+    if (j->bodyA == &b || j->bodyB == &b) Drop(*j);
   Detach(b);
   for (Collider* c : b.attached) {
     if (c->placement == Collider::Placement::InBody) c->placement = Collider::Placement::None;
@@ -296,6 +303,38 @@ void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
   for (const Event& e : exits) Deliver(e);
 }
 
+void PhysicsWorld::Add(Joint& j) {
+  if (j.serial == 0) j.serial = nextSerial++;
+  j.physics = this;
+  Configure(j);
+  Bullet::InsertBySerial(joints, &j);
+  structureDirty = true;
+}
+
+// Where the frame lies on the connected body follows from the poses the joint is first made in.
+void PhysicsWorld::Configure(Joint& j) {
+  if (j.configured || !j.connectedBody) return;
+  j.configured = true;
+  WorldPose a = WorldPose::Of(j.GetTransform());
+  WorldPose b = WorldPose::Of(j.connectedBody->GetTransform());
+  Vector3 anchor = a.position + a.rotation * (j.anchor * a.scale);
+  Quaternion frame = a.rotation * FromToRotation(j.FrameAxis(), Normalized(j.axis));
+  j.connectedAnchor = Inverse(b.rotation) * (anchor - b.position);
+  j.connectedFrame = Inverse(b.rotation) * frame;
+}
+
+void PhysicsWorld::Remove(Joint& j) {
+  Drop(j);
+  j.physics = nullptr;
+  std::erase(joints, &j);
+}
+
+void PhysicsWorld::Drop(Joint& j) {
+  if (j.constraint) bullet->dynamics.removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.bodyA = j.bodyB = nullptr;
+}
+
 void PhysicsWorld::MarkDirty(Collider& c) {
   c.dirty = true;
   structureDirty = true;
@@ -311,11 +350,13 @@ void PhysicsWorld::MarkDirty(RigidBody& b) {
 Bounds PhysicsWorld::BoundsOf(const Collider& c) {
   Refresh();
   btTransform t;
-  if (c.placement == Collider::Placement::Alone) t = c.object->getWorldTransform();
+  if (c.placement == Collider::Placement::Alone)
+    t = c.object->getWorldTransform();
   else if (c.placement == Collider::Placement::InBody) {
     t = c.body->body->getWorldTransform();
     if (c.childIndex >= 0) t = t * c.body->compound->getChildTransform(c.childIndex);
-  } else return {};
+  } else
+    return {};
   btVector3 lo, hi;
   c.shape->getAabb(t, lo, hi);
   return {FromBullet((lo + hi) * 0.5f), FromBullet((hi - lo) * 0.5f)};
@@ -335,6 +376,42 @@ void PhysicsWorld::Refresh() {
     if (c->dirty) Place(*c);
   for (RigidBody* b : bodies)
     if (b->dirty) Assemble(*b);
+  RefreshJoints();
+}
+
+void PhysicsWorld::RefreshJoints() {
+  for (Joint* j : joints) {
+    RigidBody* a = j->GetComponent<RigidBody>();
+    RigidBody* b = j->connectedBody.Get();
+    if (!a || !b || a == b) {
+      if (!j->refused)
+        world.log.Error("\"{}\": {} needs a RigidBody on its object and another as connectedBody; it holds nothing",
+                        j->Owner().Path(), j->Type().name);
+      j->refused = true;
+      Drop(*j);
+      continue;
+    }
+    j->refused = false;
+    Configure(*j);
+    if (!a->inWorld || !b->inWorld) {
+      Drop(*j);
+      continue;
+    }
+    if (j->constraint && j->bodyA == a && j->bodyB == b && j->builtA == a->assemblies && j->builtB == b->assemblies)
+      continue;
+    Drop(*j);
+    WorldPose own = WorldPose::Of(j->GetTransform());
+    btTransform frameA = ToBullet(a->comPosition, a->comRotation).inverse() *
+                         ToBullet(j->anchor * own.scale, FromToRotation(j->FrameAxis(), Normalized(j->axis)));
+    btTransform frameB =
+        ToBullet(b->comPosition, b->comRotation).inverse() * ToBullet(j->connectedAnchor, j->connectedFrame);
+    j->constraint = j->Build(*a->body, *b->body, frameA, frameB);
+    bullet->dynamics.addConstraint(j->constraint.get(), true);  // joined bodies do not collide
+    j->bodyA = a;
+    j->bodyB = b;
+    j->builtA = a->assemblies;
+    j->builtB = b->assemblies;
+  }
 }
 
 RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
@@ -441,6 +518,7 @@ void PhysicsWorld::Detach(RigidBody& b) {
 
 void PhysicsWorld::Assemble(RigidBody& b) {
   b.dirty = false;
+  ++b.assemblies;
   WorldPose pose = WorldPose::Of(b.GetTransform(), &b.depth);
   writeOrderDirty = true;
   if (!pose.IsFinite()) {
@@ -483,8 +561,7 @@ void PhysicsWorld::Assemble(RigidBody& b) {
     // Mass follows volume; the centre of mass and the axes of inertia come from Bullet.
     btScalar volume = 0;
     for (btScalar m : masses) volume += m;
-    for (btScalar& m : masses)
-      m = volume > 0 ? b.mass * m / volume : b.mass / static_cast<btScalar>(masses.size());
+    for (btScalar& m : masses) m = volume > 0 ? b.mass * m / volume : b.mass / static_cast<btScalar>(masses.size());
     b.compound->calculatePrincipalAxisTransform(masses.data(), com, inertia);
     for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
       b.compound->updateChildTransform(i, com.inverse() * b.compound->getChildTransform(i), false);
@@ -713,7 +790,7 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(int kind, const Touch& t) const {
   e.trigger = t.trigger;
   e.a = t.a;
   e.b = t.b;
-  auto receivers = [](const Collider& c, Ref<SceneObject> (&out)[2]) {
+  auto receivers = [](const Collider& c, Ref<SceneObject>(&out)[2]) {
     out[0] = &c.Owner();
     if (c.body && &c.body->Owner() != &c.Owner()) out[1] = &c.body->Owner();
   };
@@ -723,10 +800,9 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(int kind, const Touch& t) const {
 }
 
 bool PhysicsWorld::IsTouching(uint64_t key, bool trigger) const {
-  auto at = std::lower_bound(touching.begin(), touching.end(), std::make_pair(key, trigger),
-                             [](const Touch& t, const std::pair<uint64_t, bool>& k) {
-                               return std::make_pair(t.key, t.trigger) < k;
-                             });
+  auto at = std::lower_bound(
+      touching.begin(), touching.end(), std::make_pair(key, trigger),
+      [](const Touch& t, const std::pair<uint64_t, bool>& k) { return std::make_pair(t.key, t.trigger) < k; });
   return at != touching.end() && at->key == key && at->trigger == trigger;
 }
 
@@ -769,15 +845,19 @@ void PhysicsWorld::DeliverEvents() {
     e.forB = {a, &a->Owner(), a->body, velocity(*a) - velocity(*b), {}};
     for (size_t i = from; i < to; ++i) {
       const btPersistentManifold* m = found[i].manifold;
-      bool compound = m->getBody0()->getCollisionShape()->isCompound() || m->getBody1()->getCollisionShape()->isCompound();
+      bool compound =
+          m->getBody0()->getCollisionShape()->isCompound() || m->getBody1()->getCollisionShape()->isCompound();
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& p = m->getContactPoint(k);
         Collider* c0 = ColliderOf(m->getBody0(), compound ? p.m_index0 : -1);
         Collider* c1 = ColliderOf(m->getBody1(), compound ? p.m_index1 : -1);
         float towardA;  // Bullet's normal points from body 1 toward body 0
-        if (c0 == a && c1 == b) towardA = 1;
-        else if (c0 == b && c1 == a) towardA = -1;
-        else continue;
+        if (c0 == a && c1 == b)
+          towardA = 1;
+        else if (c0 == b && c1 == a)
+          towardA = -1;
+        else
+          continue;
         Vector3 point = FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
         Vector3 normal = FromBullet(p.m_normalWorldOnB) * towardA;
         e.forA.contacts.push_back({point, normal, p.getDistance(), a, b});
@@ -792,11 +872,11 @@ void PhysicsWorld::DeliverEvents() {
   size_t i = 0, j = 0;
   while (i < touching.size() || j < found.size()) {
     size_t groupEnd = j;
-    while (groupEnd < found.size() && found[groupEnd].key == found[j].key && found[groupEnd].trigger == found[j].trigger)
+    while (groupEnd < found.size() && found[groupEnd].key == found[j].key &&
+           found[groupEnd].trigger == found[j].trigger)
       ++groupEnd;
-    bool oldFirst = j == found.size() ||
-                    (i < touching.size() && std::make_pair(touching[i].key, touching[i].trigger) <
-                                                std::make_pair(found[j].key, found[j].trigger));
+    bool oldFirst = j == found.size() || (i < touching.size() && std::make_pair(touching[i].key, touching[i].trigger) <
+                                                                     std::make_pair(found[j].key, found[j].trigger));
     if (oldFirst) {
       if (touching[i].trigger) exits.push_back(MakeEvent(kTriggerExit, touching[i]));
       ++i;
@@ -805,8 +885,10 @@ void PhysicsWorld::DeliverEvents() {
     const Bullet::Found& f = found[j];
     Touch t{f.key, f.trigger, f.a, f.b};
     bool continuing = i < touching.size() && touching[i].key == f.key && touching[i].trigger == f.trigger;
-    if (continuing) ++i;
-    else if (f.trigger) enters.push_back(MakeEvent(kTriggerEnter, t));
+    if (continuing)
+      ++i;
+    else if (f.trigger)
+      enters.push_back(MakeEvent(kTriggerEnter, t));
     else {
       collisions.push_back(MakeEvent(kCollisionEnter, t));
       contactsOf(j, groupEnd, collisions.back());
@@ -829,7 +911,7 @@ void PhysicsWorld::Deliver(const Event& e) {
     if (e.kind == kTriggerExit) return true;
     return a->physics && b->physics && IsTouching(e.key, e.trigger);
   };
-  auto notify = [&](const Ref<SceneObject> (&receivers)[2], const Ref<Collider>& other, const Collision& collision) {
+  auto notify = [&](const Ref<SceneObject>(&receivers)[2], const Ref<Collider>& other, const Collision& collision) {
     for (const Ref<SceneObject>& receiver : receivers)
       for (size_t i = 0;; ++i) {
         SceneObject* o = receiver.Get();
@@ -837,9 +919,15 @@ void PhysicsWorld::Deliver(const Event& e) {
         auto* r = dynamic_cast<Behaviour*>(o->Components()[i].get());
         if (!r || !r->IsActiveAndEnabled() || !o->ActiveInHierarchy() || o->IsBeingDestroyed()) continue;
         switch (e.kind) {
-          case kTriggerExit: r->OnTriggerExit(*other.Get()); break;
-          case kTriggerEnter: r->OnTriggerEnter(*other.Get()); break;
-          default: r->OnCollisionEnter(collision); break;
+          case kTriggerExit:
+            r->OnTriggerExit(*other.Get());
+            break;
+          case kTriggerEnter:
+            r->OnTriggerEnter(*other.Get());
+            break;
+          default:
+            r->OnCollisionEnter(collision);
+            break;
         }
       }
   };
@@ -857,7 +945,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   auto set = [ignore](uint32_t& mask, int layer) { mask = ignore ? mask | (1u << layer) : mask & ~(1u << layer); };
   set(ignoreMasks[layerA], layerB);
   set(ignoreMasks[layerB], layerA);
-  bullet->dispatcher.anyIgnored = std::any_of(std::begin(ignoreMasks), std::end(ignoreMasks), [](uint32_t m) { return m; });
+  bullet->dispatcher.anyIgnored =
+      std::any_of(std::begin(ignoreMasks), std::end(ignoreMasks), [](uint32_t m) { return m; });
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -878,9 +967,10 @@ bool PhysicsWorld::CheckQuery(const char* query, const Vector3& origin, const Ve
                               float radius) const {
   if (AllFinite(origin) && AllFinite(direction) && !std::isnan(distance) && std::isfinite(radius) && radius >= 0)
     return true;
-  world.log.Error("{}: refused origin ({}, {}, {}), direction ({}, {}, {}), distance {}, radius {}: values must be "
-                  "finite (the distance may be infinite) and the radius 0 or more",
-                  query, origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, distance, radius);
+  world.log.Error(
+      "{}: refused origin ({}, {}, {}), direction ({}, {}, {}), distance {}, radius {}: values must be "
+      "finite (the distance may be infinite) and the radius 0 or more",
+      query, origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, distance, radius);
   return false;
 }
 

@@ -14,6 +14,7 @@ class btConvexShape;
 namespace sg {
 
 class Collider;
+class Joint;
 class RigidBody;
 
 struct RaycastHit {
@@ -65,6 +66,7 @@ class PhysicsWorld final : public WorldSystem {
 
  private:
   friend class Collider;
+  friend class Joint;
   friend class RigidBody;
   struct Bullet;
   struct Event;
@@ -81,6 +83,8 @@ class PhysicsWorld final : public WorldSystem {
   void Remove(RigidBody& b);
   void Add(Collider& c);
   void Remove(Collider& c, bool deliverExits);
+  void Add(Joint& j);
+  void Remove(Joint& j);
   void MarkDirty(Collider& c);
   void MarkDirty(RigidBody& b);
   Bounds BoundsOf(const Collider& c);
@@ -91,6 +95,10 @@ class PhysicsWorld final : public WorldSystem {
   void Unplace(Collider& c);
   void Assemble(RigidBody& b);
   void Detach(RigidBody& b);
+  // Builds the constraints whose bodies were assembled since, and drops those that cannot be.
+  void RefreshJoints();
+  void Configure(Joint& j);
+  void Drop(Joint& j);
   RigidBody* FindBody(const Collider& c) const;
   void WakeAround(const btCollisionObject& o);
   bool RefuseNonFinite(Transform& t, const WorldPose& pose, const WorldPose& last);
@@ -119,6 +127,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<RigidBody*> bodies;      // registered, by serial
   std::vector<Collider*> colliders;    // registered, by serial
   std::vector<RigidBody*> writeOrder;  // registered, parents before children
+  std::vector<Joint*> joints;          // registered, by serial
   std::vector<Touch> touching;         // in contact after the last step, by key
   uint32_t ignoreMasks[32] = {};
   uint32_t nextSerial = 1;

@@ -83,13 +83,14 @@ class RigidBody final : public Behaviour {
   // Physics-side state, kept by PhysicsWorld.
   PhysicsWorld* physics = nullptr;  // set while registered
   uint32_t serial = 0;
-  bool dirty = false;               // to be assembled again before the next step or query
+  uint32_t assemblies = 0;  // counts rebuilds: joints on it are rebuilt after each
+  bool dirty = false;       // to be assembled again before the next step or query
   bool inWorld = false;
-  bool hasChildSolids = false;      // solid colliders on child objects, whose poses are followed
+  bool hasChildSolids = false;  // solid colliders on child objects, whose poses are followed
   bool wasActive = false;
-  int depth = 0;                    // parents of its object: poses are written parents first
-  WorldPose lastPose;               // of its transform, as last synchronised
-  Vector3 comPosition{0, 0, 0};     // the centre of mass relative to the transform
+  int depth = 0;                 // parents of its object: poses are written parents first
+  WorldPose lastPose;            // of its transform, as last synchronised
+  Vector3 comPosition{0, 0, 0};  // the centre of mass relative to the transform
   Quaternion comRotation{1, 0, 0, 0};
   Vector3 impactVelocity{0, 0, 0};  // velocity before contacts acted in the last step
   std::vector<Collider*> attached;  // colliders bound to it, by serial

@@ -12,8 +12,10 @@ namespace sg {
 float UICanvas::ScaleFactor() const {
   const Input& input = GetWorld().input;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-  return std::min(static_cast<float>(input.ScreenWidth()) / referenceResolution.x,
-                  static_cast<float>(input.ScreenHeight()) / referenceResolution.y);
+  // The short sides match, so a control keeps its size in a thumb's terms on a portrait phone
+  // and a wide one alike; layouts anchor to the screen's edges and corners for the rest.
+  float screenShort = static_cast<float>(std::min(input.ScreenWidth(), input.ScreenHeight()));
+  return screenShort / std::min(referenceResolution.x, referenceResolution.y);
 }
 
 Rect UICanvas::ScreenRect() const {

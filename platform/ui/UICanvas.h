@@ -14,7 +14,7 @@ class UIButton;
 // work at once; a button held by two fingers is released when the last one lifts.
 //
 // Widgets below it are laid out in reference pixels (see UIRect): the canvas scales them by
-// ScaleFactor(), the largest factor at which the whole reference layout fits the screen.
+// ScaleFactor(), which maps the reference resolution's short side onto the screen's short side.
 class UICanvas : public Behaviour {
  public:
   static constexpr int mousePointer = -1;  // the mouse's pointer id beside the fingers' ids

@@ -1,13 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/guiskript.h"
+#include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRect.h"
 
 namespace sg {
+
+// Takes the sword and attack controls' presses in place of the hero's animation.
+class HeroAnimStandIn : public Behaviour {
+ public:
+  int draws = 0, attacks = 0;
+  void vytahnoutMec() { ++draws; }
+  void atttack() { ++attacks; }
+};
+
+SG_COMPONENT(HeroAnimStandIn, Behaviour) {
+  t.Method("vytahnoutMec", &HeroAnimStandIn::vytahnoutMec);
+  t.Method("atttack", &HeroAnimStandIn::atttack);
+}
+
 namespace {
 
 // The HUD prefab as the levels use it, pressed by fingers at its buttons' places.
@@ -19,6 +36,9 @@ class GuiskriptHudTest : public ::testing::TestWithParam<Vector2> {
     const SceneObject* prefab = world.LoadPrefab("hud", &error);
     EXPECT_TRUE(prefab) << error;
     if (prefab) hud = world.Instantiate(*prefab)->GetComponent<guiskript>();
+    hero = world.CreateObject("Hero").AddComponent<HeroAnimStandIn>();
+    for (const char* path : {"HUD/Buttons/Sword", "HUD/Buttons/Attack"})
+      if (SceneObject* button = world.FindByPath(path)) button->GetComponent<UIButton>()->target = hero;
     world.Step(0.02f);
   }
 
@@ -40,7 +60,49 @@ class GuiskriptHudTest : public ::testing::TestWithParam<Vector2> {
 
   World world;
   guiskript* hud = nullptr;
+  HeroAnimStandIn* hero = nullptr;
 };
+
+TEST_P(GuiskriptHudTest, EveryControlIsOnScreenThumbSizedAndClearOfTheOthers) {
+  ASSERT_TRUE(hud);
+  const Vector2 screen = GetParam();
+  // About 9 mm when the short side is a phone's 65 mm.
+  const float thumb = std::min(screen.x, screen.y) * 9 / 65;
+  std::vector<std::pair<std::string, Rect>> controls;
+  for (UIButton* b : world.FindByPath("HUD")->GetComponentsInChildren<UIButton>())
+    if (b->Owner().ActiveInHierarchy())
+      controls.emplace_back(b->Owner().Path(), b->GetComponent<UIRect>()->ScreenRect());
+  ASSERT_GE(controls.size(), 12u);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const auto& [name, r] = controls[i];
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << name;
+    EXPECT_GE(std::min(r.width, r.height), thumb) << name;
+    for (size_t j = 0; j < i; ++j) {
+      const Rect& o = controls[j].second;
+      bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height || o.y >= r.y + r.height;
+      EXPECT_TRUE(apart) << name << " overlaps " << controls[j].first;
+    }
+  }
+}
+
+TEST_P(GuiskriptHudTest, TheJumpSwordAndAttackControlsReachTheHeroAndHideWhilePaused) {
+  ASSERT_TRUE(hud);
+  Finger(4, "HUD/Buttons/Jump", TouchPhase::Began);
+  world.Step(0.02f);  // a press is seen from the next frame on
+  EXPECT_TRUE(world.input.GetButtonDown("Jump"));
+  world.Step(0.02f);
+  EXPECT_TRUE(world.input.GetButton("Jump") && !world.input.GetButtonDown("Jump"));
+  Finger(4, "HUD/Buttons/Jump", TouchPhase::Ended);
+  world.Step(0.02f);
+  EXPECT_FALSE(world.input.GetButton("Jump"));
+
+  Tap("HUD/Buttons/Sword");
+  Tap("HUD/Buttons/Attack");
+  EXPECT_EQ(hero->draws, 1);
+  EXPECT_EQ(hero->attacks, 1);
+  Tap("HUD/Buttons/Pause");
+  EXPECT_FALSE(Active("HUD/Buttons/Sword") || Active("HUD/Buttons/Attack") || Active("HUD/Buttons/Jump"));
+}
 
 TEST_P(GuiskriptHudTest, BothPadsWorkAtOnce) {
   ASSERT_TRUE(hud);
@@ -82,7 +144,9 @@ TEST_P(GuiskriptHudTest, TheClockLabelShowsTheCountedTime) {
   EXPECT_EQ(world.FindByPath("HUD/Clock")->GetComponent<UILabel>()->text, "0:01");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GuiskriptHudTest, ::testing::Values(Vector2{1280, 720}, Vector2{2400, 1080}));
+INSTANTIATE_TEST_SUITE_P(Screens, GuiskriptHudTest,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080},
+                                           Vector2{1600, 720}, Vector2{720, 1280}));
 
 }  // namespace
 }  // namespace sg

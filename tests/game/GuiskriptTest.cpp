@@ -51,7 +51,7 @@ TEST_F(GuiskriptTest, AStickBeyondTheDeadZoneOverridesThePads) {
   const std::vector<Case> cases = {
       {"Vertical", 0.005f, [&] { hud->forward(); }, 1, 0},
       {"Vertical", -0.005f, [&] { hud->RRbackward(); }, 0, -1},
-      {"Vertical", 0.006f, [&] { hud->backward(); }, 0.006f, 0.006f},
+      {"Vertical", 0.006f, [&] { hud->backward(); }, 0.006f, 0},  // the move keys never pitch the camera
       {"Horizontal", -0.006f, [&] { hud->right(); }, -0.006f, -0.006f},
       {"Horizontal", 0.0f, [&] { hud->left(); }, -1, 0},
       {"Horizontal", 0.0f, [&] { hud->RRright(); }, 0, 1},
@@ -67,6 +67,17 @@ TEST_F(GuiskriptTest, AStickBeyondTheDeadZoneOverridesThePads) {
     EXPECT_FLOAT_EQ(hud->InputGetAxis2(c.axis), c.pad2);
     world.input.ClearAxis(c.axis);
   }
+}
+
+TEST_F(GuiskriptTest, PadTwosPitchGivesWayToTheLookAxisNotToTheMoveKeys) {
+  MakeHud();
+  Frames(1);
+  hud->RRbackward();
+  Frames(1);
+  world.input.SetAxis("Vertical", 1);  // W held
+  EXPECT_EQ(hud->InputGetAxis2("Vertical"), -1);
+  world.input.SetAxis("Mouse Y", 0.3f);  // the right stick or the mouse
+  EXPECT_FLOAT_EQ(hud->InputGetAxis2("Vertical"), 0.3f);
 }
 
 TEST_F(GuiskriptTest, RightWinsOverLeftAndReleasingRightGivesLeftFromTheNextFrame) {

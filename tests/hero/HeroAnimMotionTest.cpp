@@ -78,13 +78,12 @@ TEST_F(HeroAnimMotionTest, TheScheduledFallAfterALandedJumpChangesNothing) {
   EXPECT_EQ(anim->mainState, MainState::Normal);
 }
 
-// Drops the hero from 1 m gliding at `speed` and counts the physics steps it spends in Landing.
+// Drops the hero gliding at `speed` and counts the physics steps it spends in Landing.
 class LandingTest : public test::HeroAnimFixture {
  protected:
-  int StepsInLanding(float speed, const char* ragdollSays = nullptr) {
-    hero->GetTransform().SetPosition({0, 1, 0});
+  int StepsInLanding(float speed, float height = 1) {
+    hero->GetTransform().SetPosition({0, height, 0});
     Frames(1);
-    if (ragdollSays) anim->DoPhysx(ragdollSays);
     Glide({0, 0, speed});
     while (anim->mainState != MainState::Landing) {
       Frames(1);
@@ -110,10 +109,14 @@ TEST_F(LandingTest, ASlowLandingLastsUntilTheLandClipIsNearItsEnd) {
   EXPECT_NEAR(steps, expected, 2);
 }
 
+// From 4.2 m the hero meets the ground at about 9 m/s: the ragdoll component calls it hard.
 TEST_F(LandingTest, AHardLandingRollsToTheEndOfTheImpactClip) {
-  int steps = StepsInLanding(2, "Roll_Impact");
+  int steps = StepsInLanding(2, 4.2f);
+  EXPECT_EQ(anim->impactM, "roll_impact");
+  // Landing starts when the ground ray reaches the ground, a few steps before the feet do.
   const float expected = (Clip("roll_impact").Length() - 0.1f) / frameTime;
-  EXPECT_NEAR(steps, expected, 3);
+  EXPECT_GE(steps, expected - 3);
+  EXPECT_LE(steps, expected + 6);
   anim->DoPhysx("Land");
   EXPECT_EQ(anim->impactM, "land");
 }

@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIRect.h"
 
 namespace sg::test {
@@ -42,7 +43,11 @@ class HeroFixture : public ::testing::Test {
     motor->guisSkriptt = hud;
     heroCamera->guisSkriptt = hud;
     heroCamera->cam = &cameraObject->GetTransform();
-    if (HeroAnim* anim = hero->GetComponent<HeroAnim>()) anim->guisSkriptt = hud;
+    if (HeroAnim* anim = hero->GetComponent<HeroAnim>()) {
+      anim->guisSkriptt = hud;
+      for (const char* control : {"Buttons/Sword", "Buttons/Attack"})
+        hudObject->GetTransform().Find(control)->Owner().GetComponent<UIButton>()->target = anim;
+    }
   }
 
   SceneObject* Instance(const std::string& prefab) {

@@ -163,7 +163,7 @@ TEST_F(OffMeshLinkTest, AnAgentStopsOnALinkUntilItIsLetGo) {
   EXPECT_NEAR(link.startPos.x, -3, 1e-3);
   EXPECT_NEAR(link.endPos.x, 2, 1e-3);
   Vector3 waiting = agent.GetTransform().Position();
-  EXPECT_LT(Horizontal(waiting, link.startPos), 1.2f) << "it reached the link's start";
+  EXPECT_LT(Distance(waiting, link.startPos), 1e-3f) << "it walked up to the link's start";
   Frames(30);
   EXPECT_EQ(agent.GetTransform().Position(), waiting);
   EXPECT_EQ(agent.Velocity(), Vec3::zero);

@@ -75,7 +75,7 @@ TEST_F(UITest, RectanglesFollowAnchorPivotAndTheCanvasScale) {
       {1280, 720, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1170, 660, 100, 50}},
       {1280, 720, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},
       {2560, 1440, {1, 0}, {1, 0}, {-10, 10}, {100, 50}, {2340, 20, 200, 100}},  // twice the reference
-      {1280, 1024, {0, 1}, {0, 1}, {0, 0}, {100, 50}, {0, 974, 100, 50}},        // taller: width decides
+      {720, 1280, {0, 1}, {0, 1}, {0, 0}, {100, 50}, {0, 1230, 100, 50}},        // portrait: the short sides match
   };
   SceneObject& o = world.CreateObject("Widget", &canvasObject->GetTransform());
   UIRect* rect = o.AddComponent<UIRect>();

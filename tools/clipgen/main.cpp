@@ -1,7 +1,7 @@
-// Writes the hero's clip files from the poses in HeroClips.cpp, so the checked-in clips can be
-// made again exactly.
+// Writes the characters' clip files from the poses in HeroClips.cpp and EnemyClips.cpp, so the
+// checked-in clips can be made again exactly. The folder's name says whose clips they are.
 //
-//   clipgen DIR           writes DIR/NAME.json for every clip (DIR: content/clips/hero)
+//   clipgen DIR           writes DIR/NAME.json for every clip (DIR: content/clips/hero, ...)
 //   clipgen --check DIR   exits 1 when DIR differs from what would be written
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "EnemyClips.h"
 #include "HeroClips.h"
 
 namespace fs = std::filesystem;
@@ -20,9 +21,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path dir = argv[argc - 1];
+  std::string owner = (dir.has_filename() ? dir : dir.parent_path()).filename().string();
+  std::vector<clipgen::ClipDescription> clips = owner == "enemy_sword"    ? clipgen::EnemySwordClips()
+                                                : owner == "enemy_archer" ? clipgen::EnemyArcherClips()
+                                                                          : clipgen::HeroClips();
   std::set<std::string> written;
   int differences = 0;
-  for (const clipgen::ClipDescription& clip : clipgen::HeroClips()) {
+  for (const clipgen::ClipDescription& clip : clips) {
     fs::path file = dir / (clip.name + ".json");
     std::string text = clipgen::ClipFileText(clip);
     written.insert(file.filename().string());

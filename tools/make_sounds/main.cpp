@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "EnemySounds.h"
 #include "platform/audio/Wav.h"
 
 namespace {
 
-constexpr int rate = 22050;  // plenty for a background loop, and half the file size
+constexpr int rate = 22050;   // plenty for a background loop, and half the file size
 constexpr double beat = 0.5;  // 120 beats per minute
 constexpr int bars = 4;
 constexpr double pi = 3.14159265358979323846;
@@ -90,7 +91,8 @@ std::vector<float> MusicLoop() {
     for (int b = 0; b < 4; ++b) {
       double at = barStart + b * beat;
       if (b % 2 == 0)  // kick: a falling sine
-        track.Note(at, 0.2, 0.6, 18, [](double t) { return std::sin(2 * pi * (45 * t + 75 * (1 - std::exp(-30 * t)) / 30)); });
+        track.Note(at, 0.2, 0.6, 18,
+                   [](double t) { return std::sin(2 * pi * (45 * t + 75 * (1 - std::exp(-30 * t)) / 30)); });
       else  // snare: a burst of noise
         track.Note(at, 0.15, 0.2, 25, [&noise](double) { return noise.Next(); });
       track.Note(at + beat / 2, 0.05, 0.08, 60, [&noise](double) { return noise.Next(); });  // hat
@@ -111,5 +113,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s: %.1f s\n", (folder / "music_loop.wav").c_str(), clip->Length());
+  for (make_sounds::Sound& sound : make_sounds::EnemySounds()) {
+    auto made = sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::enemySoundRate);
+    if (!sg::SaveWav(folder / (sound.name + ".wav"), *made, sg::WavFormat::Pcm16, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
   return 0;
 }

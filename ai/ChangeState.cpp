@@ -1,0 +1,21 @@
+#include "ai/ChangeState.h"
+
+#include "ai/AIBehaviors.h"
+#include "platform/core/World.h"
+
+namespace sg {
+
+void ChangeState::Init(AIBehaviors& fsm) { fsm.PlayAudio(); }
+
+void ChangeState::Action(AIBehaviors& fsm) {
+  World& world = GetWorld();
+  if (SceneObject* replacement = changeInto.Get()) {
+    SceneObject* copy = world.Instantiate(*replacement, fsm.thisTFM->Position(), fsm.thisTFM->Rotation());
+    if (copy) copy->SetActive(true);  // templates kept in a scene are inactive, so they do not act
+  }
+  world.Destroy(&fsm.Owner());
+}
+
+SG_COMPONENT(ChangeState, BaseState) { t.Field("changeInto", &ChangeState::changeInto); }
+
+}  // namespace sg

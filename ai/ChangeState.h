@@ -1,0 +1,18 @@
+#pragma once
+#include "ai/BaseState.h"
+
+namespace sg {
+
+// Turns the agent into something else: on its first action a copy of `changeInto` takes the
+// agent's place and the agent's object is destroyed (at the end of that frame).
+class ChangeState : public BaseState {
+ public:
+  Ref<SceneObject> changeInto;  // a template: an inactive object of the scene or a prefab instance
+
+  void Init(AIBehaviors& fsm) override;
+  bool Reason(AIBehaviors&) override { return true; }
+  void Action(AIBehaviors& fsm) override;
+  void StateEnded(AIBehaviors&) override {}
+};
+
+}  // namespace sg

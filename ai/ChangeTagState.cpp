@@ -1,0 +1,11 @@
+#include "ai/ChangeTagState.h"
+
+#include "ai/AIBehaviors.h"
+
+namespace sg {
+
+void ChangeTagState::Init(AIBehaviors& fsm) { fsm.Owner().tag = newTag; }
+
+SG_COMPONENT(ChangeTagState, BaseState) { t.Field("newTag", &ChangeTagState::newTag); }
+
+}  // namespace sg

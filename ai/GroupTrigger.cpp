@@ -1,0 +1,9 @@
+#include "ai/GroupTrigger.h"
+
+#include "platform/core/Register.h"
+
+namespace sg {
+
+SG_COMPONENT(GroupTrigger, BaseTrigger) {}
+
+}  // namespace sg

@@ -1,0 +1,41 @@
+// HeroAnim in water and as a ragdoll: the channel subscriptions and the swim clips.
+#include "hero/HeroAnim.h"
+#include "hero/HeroMotor.h"
+#include "hero/HeroPhysic.h"
+#include "hero/HeroSwim.h"
+#include "platform/core/World.h"
+
+namespace sg {
+
+void HeroAnim::ListenToWaterAndRagdoll() {
+  Ref<HeroAnim> self(this);  // the partners may outlive this component
+  hSwim = GetComponent<HeroSwim>();
+  if (hSwim)
+    hSwim->doSwimDel.Add([self] {
+      if (self) self->DoSwim();
+    });
+  hPhys = GetComponent<HeroPhysic>();
+  if (hPhys)
+    hPhys->doPhysDel.Add([self](const std::string& s) {
+      if (self) self->DoPhysx(s);
+    });
+}
+
+void HeroAnim::DoSwim() {
+  if (!Grounded()) mainState = MainState::Swimming;
+}
+
+void HeroAnim::SwimMovement() {
+  // The input system's axes: the HUD's pads do not choose swim clips.
+  const Input& in = GetWorld().input;
+  const float h = in.GetAxis("Horizontal"), v = in.GetAxis("Vertical");
+  if (h == 0 && v == 0)
+    Fade("swim", 0.5f);
+  else if (v != 0)
+    Fade(v > 0 ? "swim_forwards" : "swim_backwards", 0.5f);
+  else
+    Fade(h < 0 ? "swim_left" : "swim_right", 0.5f);
+  if (evadeState != EvadeState::None) EvadeReset();
+}
+
+}  // namespace sg

@@ -1,0 +1,136 @@
+#include "SandboxFixture.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/physics/Collision.h"
+
+namespace sg::test {
+namespace {
+
+using MainState = HeroAnim::MainState;
+
+class HeroPhysicTest : public SandboxFixture {
+ protected:
+  HeroPhysicTest() {
+    Place({0, 0, 0}, 0);
+    Frames(10);
+  }
+  // How far each bone has moved from where its parent bone holds it in the rest pose.
+  float WorstBoneGap() const {
+    float worst = 0;
+    for (const char* name : {"spine2", "head", "upperarm_L", "forearm_L", "upperarm_R", "forearm_R", "thigh_L",
+                             "shin_L", "thigh_R", "shin_R"}) {
+      Transform* bone = Bone(name);
+      Transform* parent = bone->Parent();
+      worst =
+          std::max(worst, std::abs(Distance(bone->Position(), parent->Position()) - Magnitude(bone->LocalPosition())));
+    }
+    return worst;
+  }
+  bool BonesFree() const { return !Bone("root")->Owner().GetComponent<RigidBody>()->IsKinematic(); }
+};
+
+TEST_F(HeroPhysicTest, ImpactsAreGradedBySpeed) {
+  struct Case {
+    const char* name;
+    float speed;
+    bool useRagdoll;
+    std::vector<std::string> events;
+    bool ragdoll;
+  };
+  const Case cases[] = {
+      {"soft", 8, true, {"Land"}, false},
+      {"hard", 8.05f, true, {"Roll_Impact"}, false},
+      {"ragdoll", 10, true, {"Roll_Impact", "Start"}, true},
+      {"ragdoll switched off", 12, false, {"Roll_Impact"}, false},
+  };
+  for (const Case& c : cases) {
+    events.clear();
+    physic->useRagdoll = c.useRagdoll;
+    Collision hit;
+    hit.relativeVelocity = {0, c.speed, 0};
+    physic->OnCollisionEnter(hit);
+    EXPECT_EQ(events, c.events) << c.name;
+    EXPECT_EQ(physic->isRagdoll, c.ragdoll) << c.name;
+    if (c.ragdoll) {
+      events.clear();
+      physic->OnCollisionEnter(hit);
+      EXPECT_TRUE(events.empty()) << c.name << ": a ragdoll raises nothing more";
+      physic->EndRagdoll();
+    }
+  }
+}
+
+// Off the pier's north edge, 6 m up: the hero meets the ground at about 11 m/s.
+TEST_F(HeroPhysicTest, AFallFromThePierEndsInARagdollThatStandsUp) {
+  Place({30, 6, 27}, 0);
+  world.input.PressKey("W");
+  ASSERT_TRUE(RunUntil([&] { return physic->isRagdoll; }, 4));
+  world.input.ReleaseKey("W");
+  EXPECT_EQ(anim->mainState, MainState::Physic);
+  EXPECT_FALSE(motor->canMove);
+  EXPECT_TRUE(BonesFree());
+  float worst = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        worst = std::max(worst, WorstBoneGap());
+        return !physic->isRagdoll;
+      },
+      8))
+      << "the body comes to rest";
+  EXPECT_LT(worst, 0.1f) << "the joints hold the body together";
+  ASSERT_GE(events.size(), 3u);
+  const std::vector<std::string> last(events.end() - 3, events.end());
+  EXPECT_EQ(last[0], "Roll_Impact");
+  EXPECT_EQ(last[1], "Start");
+  EXPECT_TRUE(last[2] == "Front" || last[2] == "Back") << last[2];
+  EXPECT_LT(Position().y, 0.4f) << "the hero is where the body lies";
+  EXPECT_TRUE(RunUntil([&] { return events.back() == "End"; }, 1));
+  EXPECT_FALSE(BonesFree());
+  EXPECT_TRUE(motor->canMove);
+  Frames(20);
+  EXPECT_EQ(anim->mainState, MainState::Normal);
+  EXPECT_NEAR(Position().y, 0, 0.05f);
+}
+
+// Knocked over on flat ground backward or forward, the body lies on its back or its front and
+// the matching stand-up clip plays.
+TEST_F(HeroPhysicTest, StandsUpFromItsBackOrItsFront) {
+  struct Case {
+    const char* name;
+    float push;  // m/s along the hero's forward axis, given to the upper body
+    const char* lies;
+    const char* clip;
+  };
+  for (const Case& c :
+       {Case{"pushed backward", -4, "Back", "stand_up_back"}, Case{"pushed forward", 4, "Front", "stand_up"}}) {
+    Place({0, 0, 0}, 0);
+    Frames(10);
+    events.clear();
+    physic->start = true;
+    Frames(1);
+    ASSERT_TRUE(physic->isRagdoll) << c.name;
+    for (const char* bone : {"spine2", "head"})
+      Bone(bone)->Owner().GetComponent<RigidBody>()->SetVelocity({0, 0, c.push});
+    ASSERT_TRUE(RunUntil([&] { return !physic->isRagdoll; }, 8)) << c.name;
+    EXPECT_EQ(events.back(), c.lies) << c.name;
+    Frames(3);
+    EXPECT_TRUE(hero->GetComponent<ClipPlayer>()->IsPlaying(c.clip)) << c.name;
+    ASSERT_TRUE(RunUntil([&] { return events.back() == "End"; }, 1)) << c.name;
+  }
+}
+
+TEST_F(HeroPhysicTest, TheClimbKeyEndsARagdollAtOnce) {
+  physic->start = true;
+  Frames(2);
+  ASSERT_TRUE(physic->isRagdoll);
+  events.clear();
+  world.input.PressKey("E");
+  Frames(1);
+  world.input.ReleaseKey("E");
+  EXPECT_EQ(events, std::vector<std::string>{"End"}) << "no stand-up clip";
+  EXPECT_FALSE(physic->isRagdoll);
+  EXPECT_FALSE(BonesFree());
+  EXPECT_TRUE(motor->canMove);
+}
+
+}  // namespace
+}  // namespace sg::test
