@@ -55,19 +55,26 @@ EMSCRIPTEN_KEEPALIVE const char* sg_field(const char* object, const char* type, 
   return text.c_str();
 }
 
-// The screen rectangle of a HUD control named by its object path ("HUD/Pad1/Forward"), in the
-// canvas's pixels from its top left: x y width height; null when there is no such control.
-EMSCRIPTEN_KEEPALIVE const float* sg_control_rect(const char* path) {
+// The screen rectangle of a HUD control named by the end of its object path ("Attack",
+// "Pad1/Forward"), in the canvas's pixels from its top left: x y width height; null when the HUD
+// has no such control.
+EMSCRIPTEN_KEEPALIVE const float* sg_control_rect(const char* name) {
   static float rect[4];
-  sg::SceneObject* control = game ? game->GameWorld().FindByPath(path) : nullptr;
-  sg::UIRect* ui = control ? control->GetComponent<sg::UIRect>() : nullptr;
-  if (!ui) return nullptr;
-  sg::Rect r = ui->ScreenRect();
-  rect[0] = r.x;
-  rect[1] = static_cast<float>(game->GameWorld().input.ScreenHeight()) - (r.y + r.height);
-  rect[2] = r.width;
-  rect[3] = r.height;
-  return rect;
+  sg::SceneObject* hud = game ? game->GameWorld().FindByPath("HUD") : nullptr;
+  if (!hud) return nullptr;
+  const std::string end = std::string("/") + name;
+  for (sg::UIRect* ui : hud->GetComponentsInChildren<sg::UIRect>(true)) {
+    std::string path;
+    for (const sg::Transform* t = &ui->Owner().GetTransform(); t; t = t->Parent()) path = "/" + t->Name() + path;
+    if (path.size() < end.size() || path.compare(path.size() - end.size(), end.size(), end) != 0) continue;
+    sg::Rect r = ui->ScreenRect();
+    rect[0] = r.x;
+    rect[1] = static_cast<float>(game->GameWorld().input.ScreenHeight()) - (r.y + r.height);
+    rect[2] = r.width;
+    rect[3] = r.height;
+    return rect;
+  }
+  return nullptr;
 }
 
 // A hidden tab stands still and silent; its store is already saved (each write is).

@@ -67,8 +67,10 @@ class Fingers {
   }
 }
 
+// Sound waits for a first tap, as on a phone.
 const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--no-first-run',
-                    '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling'];
+                    '--disable-background-timer-throttling', '--autoplay-policy=user-gesture-required'];
+const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: launchArgs, protocolTimeout: 300000 });
 const { server, url } = await Serve(pageDir, '127.0.0.1', 0);
 
@@ -111,13 +113,16 @@ for (const view of views) {
   // The hero stands once it has landed; a finger on the move pad's forward arrow then runs it.
   await WaitFor(page, () => stargrip.field('Hero', 'HeroMotor', 'grounded') === 'true', null, 30000);
   const fingers = new Fingers(await page.createCDPSession());
-  const forward = await page.evaluate(() => stargrip.controlRect('HUD/Pad1/Forward'));
-  const attack = await page.evaluate(() => stargrip.controlRect('HUD/Attack'));
-  const sword = await page.evaluate(() => stargrip.controlRect('HUD/Sword'));
+  const forward = await page.evaluate(() => stargrip.controlRect('Pad1/Forward'));
+  const attack = await page.evaluate(() => stargrip.controlRect('Attack'));
+  const sword = await page.evaluate(() => stargrip.controlRect('Sword'));
   check(`${view.name}: the HUD's controls are on the page`, forward && attack && sword, JSON.stringify({ forward, attack, sword }));
+  const silent = await audioState(page);
   await fingers.press(2, sword);  // the sword out, so that Attack swings it
   await sleep(200);
   await fingers.lift(2);
+  const sounding = await audioState(page);
+  check(`${view.name}: the first tap starts the sound`, silent === 'suspended' && sounding === 'running', `${silent} -> ${sounding}`);
   await sleep(1500);
   const start = await page.evaluate(() => stargrip.heroPosition());
   await fingers.press(0, forward);
@@ -133,6 +138,20 @@ for (const view of views) {
   await page.screenshot({ path: join(outDir, `${view.name}.png`) });
   await fingers.lift(1);
   await fingers.lift(0);
+
+  // Hidden, the game stands still; shown again, it goes on.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { get: () => h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const hiddenAt = await page.evaluate(() => stargrip.frames);
+  await sleep(1500);
+  const stood = (await page.evaluate(() => stargrip.frames)) === hiddenAt;
+  await setHidden(false);
+  check(`${view.name}: a hidden tab pauses the game and a shown one resumes it`,
+        stood && (await WaitFor(page, (n) => stargrip.frames > n + 3, hiddenAt, 30000)));
 
   // A setting written just before the tab is closed is there in the next tab, and the store
   // stays its one file, no larger for the second visit.
@@ -159,6 +178,17 @@ for (const view of views) {
   await page.screenshot({ path: join(outDir, `${view.name}-turned.png`) });
   check(`${view.name}: no errors through it all`, problems.length === 0, problems.join('; '));
   await context.close();
+}
+
+// A browser without WebGL 2 gets a message on the page, not a blank canvas.
+{
+  const bare = await puppeteer.launch({ executablePath: chromium, headless: true, args: [...launchArgs, '--disable-webgl2'] });
+  const page = await bare.newPage();
+  await page.goto(url);
+  const said = await WaitFor(page, () => /WebGL 2/.test(document.getElementById('status').textContent), null, 30000);
+  check('without WebGL 2 the page says what is missing', said,
+        await page.evaluate(() => document.getElementById('status').textContent));
+  await bare.close();
 }
 
 // The report: the default render scale of each pixel ratio, on Chromium's software renderer.
