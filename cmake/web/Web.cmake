@@ -22,5 +22,5 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${SG_NODE} --no-experimental-fetch)
 # take longer than the tests gain).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1
-  "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:SG_WEB_PAGE>>>:-sNODERAWFS=1;-sEXIT_RUNTIME=1;-O1>")
+  "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:SG_WEB_PAGE>>>:-sNODERAWFS=1;-sEXIT_RUNTIME=1;-O1;--pre-js;${CMAKE_CURRENT_LIST_DIR}/node-pre.js>")
 add_compile_options(-Wno-deprecated-experimental-coroutine)  # <experimental/coroutine>: see platform/core/Coroutine.h
