@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ai/AIBehaviors.h"
+#include "ai/SeekState.h"
 #include "platform/audio/AudioSource.h"
 
 namespace sg {
@@ -34,11 +35,23 @@ bool AudioTrigger::Evaluate(AIBehaviors& fsm) {
     if (!source) continue;
     float sq = SqrMagnitude(source->GetTransform().Position() - fsm.thisPos);
     if (sq < bestSq && CheckAudioSource(*source, sq)) {
+      if (setAudioTransformAsSeekTarget) HandOver(fsm, *source);
       best = source;
       bestSq = sq;
     }
   }
   return best != nullptr;
+}
+
+void AudioTrigger::HandOver(AIBehaviors& fsm, AudioSource& heard) {
+  SeekState* seek = seekState.Get();
+  if (!seek) {
+    // Heard all the same: only the hand-over is missing.
+    ReportSetting(fsm, "setAudioTransformAsSeekTarget is on but seekState is not set; the sound is not handed over");
+    return;
+  }
+  seek->specifySeekTarget = true;
+  seek->seekTarget = &heard.GetTransform();
 }
 
 bool AudioTrigger::CheckAudioSource(const AudioSource& audioSource, float sqrDistance) const {
@@ -65,6 +78,8 @@ bool AudioTrigger::CheckSample(float sample, float distance, const AudioSource& 
 SG_COMPONENT(AudioTrigger, BaseTrigger) {
   t.Field("audioCachePoint", &AudioTrigger::audioCachePoint);
   t.Field("volumeTriggerLevel", &AudioTrigger::volumeTriggerLevel);
+  t.Field("setAudioTransformAsSeekTarget", &AudioTrigger::setAudioTransformAsSeekTarget);
+  t.Field("seekState", &AudioTrigger::seekState);
   t.State("audioSources", &AudioTrigger::audioSources);
 }
 

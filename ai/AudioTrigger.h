@@ -7,13 +7,17 @@
 namespace sg {
 
 class AudioSource;
+class SeekState;
 
 // Hearing: true when a sound source on a target (or below it) plays loud enough at the agent's
 // distance. The sources are gathered at `audioCachePoint` instead of being searched every frame.
+// With `setAudioTransformAsSeekTarget`, the nearest source heard becomes `seekState`'s target.
 class AudioTrigger : public BaseTrigger {
  public:
   CachePoint audioCachePoint = CachePoint::StateChanged;  // when `audioSources` is rebuilt
   float volumeTriggerLevel = 0.01f;                       // loudness that counts as heard
+  bool setAudioTransformAsSeekTarget = false;
+  Ref<SeekState> seekState;
   std::vector<Ref<AudioSource>> audioSources;
 
   // The creation hook: the base work, then the sources when they are gathered at creation.
@@ -26,6 +30,9 @@ class AudioTrigger : public BaseTrigger {
   void UpdateAudioSources();
   // Looks at the two latest output samples of the source's first channel.
   bool CheckAudioSource(const AudioSource& audioSource, float sqrDistance) const;
+
+ private:
+  void HandOver(AIBehaviors& fsm, AudioSource& heard);
 };
 
 }  // namespace sg

@@ -18,7 +18,10 @@
 #include "app/Window.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/services/Advertisement.h"
+#include "platform/services/Device.h"
 #include "platform/services/ScreenCapture.h"
+#include "platform/services/UriOpener.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -120,10 +123,20 @@ int App::Start() {
                            : store.HasKey(renderScaleKey) ? store.GetFloat(renderScaleKey)
                                                           : options.defaultRenderScale,
                            minRenderScale, 1.0f);
+  world->System<UriOpener>().SetHandler([this](const std::string& page) { links.Open(page); });
+  world->System<Advertisement>().interactive = true;  // the house ad waits for the player
 
   if (!world->LoadSceneNow(scene, &error)) {
     Say(error);
     return 1;
+  }
+  if (options.houseAd > 0) {
+    // Started, loaded and shown over the first frames, as the service answers.
+    Advertisement& ads = world->System<Advertisement>();
+    ads.SetOutcome(Advertisement::ServiceOutcome{.initializeSeconds = 0});
+    ads.SetOutcome(
+        Advertisement::PlacementOutcome{.loadSeconds = 0, .showSeconds = static_cast<float>(options.houseAd)});
+    ads.Initialize("house", false);
   }
   for (const std::string& call : options.calls)
     if (!Call(*world, call, &error)) {
@@ -166,6 +179,17 @@ void App::DrawFrame() {
   gui->EndFrame();
 }
 
+void App::KeepScreenAwake() {
+  const Device* device = world->FindSystem<Device>();
+  bool never = device && device->NeverSleep();
+  if (never == screenKeptAwake) return;
+  screenKeptAwake = never;
+  if (never)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
 void App::SaveCaptures() {
   for (const std::string& name : captures) {
     std::string error;
@@ -178,8 +202,12 @@ void App::SaveCaptures() {
 bool App::Frame() {
   if (!PollEvents()) return false;
   input->BeginFrame();
+  if (options.houseAd > 0 && framesRun == 1) world->System<Advertisement>().Load("house", nullptr);
+  if (options.houseAd > 0 && framesRun == 2)
+    world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
   world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
   if (world->QuitRequested()) return false;
+  KeepScreenAwake();
   DrawFrame();
   SaveCaptures();
   window->Swap();

@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 #include "app/DebugOverlay.h"
 #include "app/HudDrawer.h"
+#include "app/LinkOpener.h"
 
 namespace sg {
 class World;
@@ -54,6 +55,7 @@ class App {
   bool PollEvents();  // false once the player closes the window
   void DrawFrame();
   void SaveCaptures();
+  void KeepScreenAwake();  // as the game asks
 
   AppOptions options;
   std::filesystem::path dataFolder;
@@ -65,6 +67,8 @@ class App {
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
   HudDrawer hud;
+  LinkOpener links;
+  bool screenKeptAwake = false;
   DebugOverlay overlay;
   FrameStats stats;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame

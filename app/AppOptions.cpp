@@ -41,9 +41,10 @@ const char* Usage() {
          "  --content DIR       content folder (holds build.json)\n"
          "  --data-dir DIR      folder of the player's store\n"
          "  --call OBJ:TYPE.M   call method M of component TYPE on object OBJ before the first frame\n"
+         "                      (e.g. --call HUD:guiskript.forward holds the forward pad)\n"
          "  --render-scale S    draw the 3D view at S (0.25 to 1) of the screen's pixels each way;\n"
          "                      the HUD stays at full resolution\n"
-         "                      (e.g. --call HUD:guiskript.forward holds the forward pad)\n"
+         "  --house-ad SECONDS  show the ad service's house ad at start, its countdown this long\n"
          "keys: F3 debug overlay, F11 fullscreen\n";
 }
 
@@ -88,9 +89,11 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
       // strtof: libc++ 14 (the web build's) has no from_chars for floating point.
       std::string text(value);
       char* end = nullptr;
-      out.renderScale = std::strtof(text.c_str(), &end);
-      if (text.empty() || *end || !(out.renderScale >= 0.25f && out.renderScale <= 1))
-        return bad("a number from 0.25 to 1");
+      float scale = std::strtof(text.c_str(), &end);
+      if (text.empty() || *end || !(scale >= 0.25f && scale <= 1)) return bad("a number from 0.25 to 1");
+      out.renderScale = scale;
+    } else if (flag == "--house-ad") {
+      if (!ParseNumber(value, out.houseAd) || out.houseAd < 1) return bad("a whole number of seconds, at least 1");
     } else if (flag == "--call") {
       if (!IsCall(value)) return bad("OBJECT:TYPE.METHOD, like HUD:guiskript.forward");
       out.calls.emplace_back(value);

@@ -22,6 +22,7 @@ struct AppOptions {
   // (stored under App::renderScaleKey), else the host's default (the page caps dense screens).
   std::optional<float> renderScale;
   float defaultRenderScale = 1;
+  int houseAd = 0;  // seconds: show the ad service's house ad with this countdown at start
   bool help = false;
 };
 

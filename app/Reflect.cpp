@@ -24,11 +24,11 @@ Component* FindComponent(const World& world, const std::string& objectName, std:
 
 bool CallMethod(Component& component, const std::string& method, std::string* error) {
   const MethodInfo* m = component.Type().FindMethod(method);
-  if (!m || m->arity != 0) {
+  if (!m || m->Arity() != 0) {
     *error = fmt::format("{} has no method {}() to call", component.Type().name, method);
     return false;
   }
-  return m->call(component, Value(), error);
+  return m->call(component, {}, error);
 }
 
 bool Call(World& world, const std::string& call, std::string* error) {

@@ -121,10 +121,16 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
     if (!mesh || mesh->triangles.empty()) continue;
     GLuint texture = 0;
     if (!r->material.texture.empty()) texture = Texture(world, r->material.texture);
-    Item item{
-        &meshes.Get(*mesh), r->GetTransform().LocalToWorldMatrix(), r->material.color, texture, r->WorldBounds(), 0};
+    Item item{.mesh = &meshes.Get(*mesh),
+              .model = r->GetTransform().LocalToWorldMatrix(),
+              .color = r->material.color,
+              .texture = texture,
+              .box = r->WorldBounds(),
+              .viewDepth = 0,
+              .blend = r->material.blend,
+              .unlit = r->material.unlit};
     item.viewDepth = Dot(item.box.center - eye, forward);
-    bool solid = item.color.a >= 0.999f;
+    bool solid = r->material.IsSolid();
     if (solid && lights.hasSun && lit.Intersects(item.box)) casters.push_back(item);
     if (!view.Intersects(item.box)) continue;
     (solid ? opaque : transparent).push_back(item);
@@ -223,6 +229,11 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
     lit.Set("uColor", Vector4(item.color.r, item.color.g, item.color.b, item.color.a));
     lit.Set("uTextured", item.texture ? 1 : 0);
+    lit.Set("uUnlit", item.unlit ? 1 : 0);
+    if (item.blend == BlendMode::Additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : whiteTexture);
     glBindVertexArray(item.mesh->vertexArray);

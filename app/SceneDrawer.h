@@ -8,6 +8,7 @@
 #include "app/PostEffects.h"
 #include "app/Shader.h"
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
 
 namespace sg {
 class World;
@@ -42,6 +43,8 @@ class SceneDrawer {
     GLuint texture;
     Bounds box;       // world space
     float viewDepth;  // along the camera's forward axis
+    BlendMode blend;
+    bool unlit;
   };
   struct PointLight {
     Vector3 position;

@@ -44,6 +44,7 @@ layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextured;
+uniform int uUnlit;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -68,6 +69,10 @@ float Lit() {
 void main() {
   vec4 albedo = uColor * vColor;
   if (uTextured != 0) albedo *= texture(uTexture, vUv);
+  if (uUnlit != 0) {
+    fragColor = albedo;
+    return;
+  }
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   // Surfaces are lit on the side the eye sees: content meshes need not be closed.
   vec3 n = normalize(vNormal);

@@ -27,8 +27,14 @@ void HeroPhysic::Start() {
     if (bone.Owner().name == "root") rootBone = &bone;
   });
   // The bones share the hero's layer: they must not push the hero's own capsule, nor each other
-  // (their joints keep them apart).
-  GetWorld().System<PhysicsWorld>().IgnoreLayerCollision(Owner().Layer(), Owner().Layer());
+  // (their joints keep them apart). That layer must be the hero's alone.
+  if (Owner().Layer() == 0)
+    GetWorld().log.Error(
+        "HeroPhysic on \"{}\": the hero is on the default layer; its ragdoll bones will push its "
+        "capsule (give the hero and its bones a layer of their own)",
+        Owner().Path());
+  else
+    GetWorld().System<PhysicsWorld>().IgnoreLayerCollision(Owner().Layer(), Owner().Layer());
   if (!rb) GetWorld().log.Error("HeroPhysic on \"{}\": the object has no RigidBody", Owner().Path());
 }
 
@@ -123,8 +129,10 @@ Routine HeroPhysic::StandUp(float sec) {
   EndRagdoll();
 }
 
+// Faces along the body: the skeleton's bones run along their up axis, so the point lies toward
+// the feet for a positive f and toward the head for a negative one, as the stand-up clips lie.
 void HeroPhysic::MainRotation(float f) {
-  Vector3 target = rootBone->Position() + rootBone->Right() * f;
+  Vector3 target = rootBone->Position() - rootBone->Up() * f;
   target.y = hero->Position().y;
   if (target == hero->Position()) return;
   hero->LookAt(target);

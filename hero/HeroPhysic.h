@@ -27,7 +27,7 @@ class HeroPhysic : public Behaviour {
  public:
   static constexpr float extraFall = 4;       // m/s downward given to the bones as they go free
   static constexpr float backAngle = 100;     // degrees: a chest this close to up lies on its back
-  static constexpr float standUpTurn = 2;     // metres beside the root bone the hero turns to face
+  static constexpr float standUpTurn = 2;     // metres along the body to the point the hero turns to face
   static constexpr float recenterRate = 100;  // per second: a full snap at 0.01 s frames and longer
 
   bool useRagdoll = true;

@@ -33,6 +33,13 @@ void HeroSwim::Start() {
   liftVector = {0, 2, 0};
   hMove = GetComponent<HeroMotor>();
   hPhys = GetComponent<HeroPhysic>();
+  if (hPhys) {
+    // A ragdoll that left the water gets its gravity back when it ends.
+    Ref<HeroSwim> self(this);
+    hPhys->doPhysDel.Add([self](const std::string& s) {
+      if (self && s == "End" && !self->isSwimming && self->rb) self->rb->SetUseGravity(true);
+    });
+  }
   hCam = GetComponent<HeroCamera>();
   if (hCam && hCam->cam) cam = hCam->cam;
   bones.clear();

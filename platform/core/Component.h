@@ -57,9 +57,18 @@ class Behaviour : public Component {
   virtual void OnGUI() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  // Physics, after a fixed step: `other` met or left a trigger, or a collider, of this object
+  // (or of a collider below it that moves with this object's rigid body). The two-argument
+  // forms also name this side's collider; by default they call the one-argument forms, so a
+  // component overrides whichever it needs. Collision::thisCollider names this side's.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnTriggerEnter(Collider& other, Collider& /*self*/) { OnTriggerEnter(other); }
+  virtual void OnTriggerExit(Collider& other, Collider& /*self*/) { OnTriggerExit(other); }
   virtual void OnCollisionEnter(const Collision&) {}
+  // After a scene has been loaded and its objects have woken (before they start), for every
+  // enabled behaviour on an active object, those that survive loads included.
+  virtual void OnSceneLoaded(const std::string& /*sceneName*/, int /*buildIndex*/) {}
 
   // Scheduled calls of a reflected method of this component by name, in game time.
   void Invoke(const std::string& method, float seconds);

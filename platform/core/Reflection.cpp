@@ -14,6 +14,7 @@ struct Registry {
   std::map<std::string, TypeInfo*> byName;
   std::unordered_map<std::type_index, TypeInfo*> byType;
   std::unordered_map<std::type_index, EnumInfo> enums;
+  std::unordered_map<std::type_index, RecordInfo> records;
 };
 
 Registry& TheRegistry() {
@@ -64,6 +65,12 @@ std::string ValueShape::Describe() const {
       return "a layer mask";
     case FieldKind::Asset:
       return "an asset";
+    case FieldKind::Any:
+      return "a value";
+    case FieldKind::Record: {
+      const RecordInfo* r = registry::FindRecord(cppType);
+      return r ? "a " + r->name + " record" : std::string("a record");
+    }
     case FieldKind::List:
       return "a list of " + (element ? element->Describe() : std::string("values"));
     case FieldKind::Enum: {
@@ -146,11 +153,26 @@ std::vector<const TypeInfo*> registry::AllTypes() {
   return out;
 }
 
+RecordInfo& registry::AddRecord(RecordInfo info) {
+  std::type_index type = info.cppType;
+  return TheRegistry().records[type] = std::move(info);
+}
+
+const RecordInfo* registry::FindRecord(std::type_index type) {
+  auto& m = TheRegistry().records;
+  auto it = m.find(type);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+std::string detail::ShortTypeName(const char* qualified) {
+  std::string name = qualified;
+  if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+  return name;
+}
+
 detail::EnumRegistrar::EnumRegistrar(std::type_index type, const char* name, std::initializer_list<const char*> names) {
   EnumInfo info;
-  info.name = name;
-  // Keep only the last part of a qualified name: "HeroAnim::MainState" -> "MainState".
-  if (auto pos = info.name.rfind("::"); pos != std::string::npos) info.name = info.name.substr(pos + 2);
+  info.name = ShortTypeName(name);
   int v = 0;
   for (const char* n : names) info.members.emplace_back(n, v++);
   registry::AddEnum(type, std::move(info));
@@ -174,6 +196,8 @@ std::string DescribeValue(const Value& value) {
           return "a list";
         else if constexpr (std::is_same_v<T, ObjectRefValue>)
           return "a reference";
+        else if constexpr (std::is_same_v<T, RecordValue>)
+          return "a record";
         else
           return "a value";
       },

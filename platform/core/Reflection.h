@@ -27,7 +27,9 @@ enum class FieldKind {
   LayerMask,
   Ref,
   Asset,
-  List
+  List,
+  Record,  // a registered plain struct (SG_RECORD), passed whole
+  Any      // whatever a file writes: true/false, a number, a string, a reference; bindings' arguments
 };
 
 struct EnumInfo {
@@ -59,9 +61,28 @@ struct FieldInfo {
 
 struct MethodInfo {
   std::string name;
-  int arity = 0;  // 0 or 1
-  ValueShape argument;
-  std::function<bool(Component&, const Value&, std::string* error)> call;
+  std::vector<ValueShape> parameters;
+  size_t Arity() const { return parameters.size(); }
+  // Converts each argument to its parameter and calls; a wrong count or shape returns false
+  // with what was expected, and calls nothing.
+  std::function<bool(Component&, const ValueList& arguments, std::string* error)> call;
+  // Whether `call` would take these arguments, without calling.
+  std::function<bool(const ValueList& arguments, std::string* error)> accepts;
+};
+
+// A plain struct registered with SG_RECORD: its name and fields, so that files and traces can
+// write it. Any aggregate passes through messages and method calls as a record even unregistered.
+struct RecordFieldInfo {
+  std::string name;
+  ValueShape shape;
+  std::function<Value(const void* record)> get;
+  std::function<bool(void* record, const Value&, std::string* error)> set;
+};
+struct RecordInfo {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::shared_ptr<void>()> create;  // a default-initialised record
+  std::vector<RecordFieldInfo> fields;
 };
 
 enum Hook : uint32_t {
@@ -69,6 +90,7 @@ enum Hook : uint32_t {
   HookFixedUpdate = 1u << 1,
   HookLateUpdate = 1u << 2,
   HookOnGUI = 1u << 3,
+  HookSceneLoaded = 1u << 4,
 };
 
 struct TypeInfo {
@@ -79,6 +101,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;                       // own fields, in declaration order
   std::vector<MethodInfo> methods;
   uint32_t hooks = 0;
+  // Run by the scene loader once every field of a loaded component is set: a configuration
+  // the component cannot work with fails the load with this message (a binding to no method).
+  std::function<bool(const Component&, std::string* error)> check;
 
   const TypeInfo* Base() const;
   // Searches this type, then its bases.
@@ -96,6 +121,8 @@ const TypeInfo* Find(std::type_index type);
 void AddEnum(std::type_index type, EnumInfo info);
 const EnumInfo* FindEnum(std::type_index type);
 std::vector<const TypeInfo*> AllTypes();
+RecordInfo& AddRecord(RecordInfo info);
+const RecordInfo* FindRecord(std::type_index type);
 }  // namespace registry
 
 std::string DescribeValue(const Value& value);  // "a number", "a string", ... for errors

@@ -9,8 +9,12 @@
 #include <concepts>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
@@ -261,6 +265,42 @@ struct Codec<std::vector<X>> {
   }
 };
 
+// A value of any kind, kept as it came (a binding's arguments): the method it is passed to converts it.
+template <>
+struct Codec<Value> {
+  static ValueShape Shape() { return {FieldKind::Any}; }
+  static Value Get(const Value& v) { return v; }
+  static bool Set(Value& o, const Value& v, std::string*) {
+    o = v;
+    return true;
+  }
+};
+
+// Plain structs (aggregates) pass whole, as a shared copy.
+template <class T>
+concept RecordType =
+    std::is_class_v<T> && std::is_aggregate_v<T> && std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>;
+
+template <class T>
+struct Codec<T, std::enable_if_t<RecordType<T>>> {
+  static ValueShape Shape() { return {FieldKind::Record, typeid(T)}; }
+  static Value Get(const T& v) { return Value(RecordValue{std::make_shared<const T>(v), typeid(T)}); }
+  static bool Set(T& o, const Value& v, std::string* e) {
+    if (v.Is<RecordValue>() && v.As<RecordValue>().type == typeid(T) && v.As<RecordValue>().data) {
+      o = *static_cast<const T*>(v.As<RecordValue>().data.get());
+      return true;
+    }
+    if (e) *e = "expected " + Shape().Describe();
+    return false;
+  }
+};
+
+// Any reflected C++ value as a Value: ToValue(3), ToValue(attackData), ToValue(Ref<Camera>(cam)).
+template <class T>
+Value ToValue(const T& x) {
+  return Codec<T>::Get(x);
+}
+
 template <class C>
 class TypeBuilder {
  public:
@@ -299,30 +339,31 @@ class TypeBuilder {
     return PropertyImpl<F>(name, getter, setter, serialized);
   }
 
-  TypeBuilder& Method(const char* name, void (C::*method)()) {
+  // A method callable by name (scheduled calls, messages, widget bindings, scenarios), with
+  // any number of reflected parameters; a result is dropped.
+  template <class R, class... A>
+  TypeBuilder& Method(const char* name, R (C::*method)(A...)) {
     MethodInfo m;
     m.name = name;
-    m.call = [method](Component& c, const Value&, std::string*) {
-      (static_cast<C&>(c).*method)();
+    (m.parameters.push_back(Codec<std::remove_cvref_t<A>>::Shape()), ...);
+    using Values = std::tuple<std::remove_cvref_t<A>...>;
+    m.call = [method](Component& c, const ValueList& arguments, std::string* e) {
+      Values values{};
+      if (!Convert(values, arguments, e, std::index_sequence_for<A...>{})) return false;
+      std::apply([&](auto&... x) { (static_cast<C&>(c).*method)(x...); }, values);
       return true;
+    };
+    m.accepts = [](const ValueList& arguments, std::string* e) {
+      Values values{};
+      return Convert(values, arguments, e, std::index_sequence_for<A...>{});
     };
     info.methods.push_back(std::move(m));
     return *this;
   }
-  template <class A>
-  TypeBuilder& Method(const char* name, void (C::*method)(A)) {
-    using Arg = std::remove_cvref_t<A>;
-    MethodInfo m;
-    m.name = name;
-    m.arity = 1;
-    m.argument = Codec<Arg>::Shape();
-    m.call = [method](Component& c, const Value& v, std::string* e) {
-      Arg a{};
-      if (!Codec<Arg>::Set(a, v, e)) return false;
-      (static_cast<C&>(c).*method)(a);
-      return true;
-    };
-    info.methods.push_back(std::move(m));
+
+  // The scene loader's test of a loaded component (see TypeInfo::check).
+  TypeBuilder& Check(bool (C::*check)(std::string* error) const) {
+    info.check = [check](const Component& c, std::string* e) { return (static_cast<const C&>(c).*check)(e); };
     return *this;
   }
 
@@ -346,7 +387,50 @@ class TypeBuilder {
     info.fields.push_back(std::move(f));
     return *this;
   }
+  // Converts the arguments into `values`, one per parameter.
+  template <class... X, size_t... I>
+  static bool Convert(std::tuple<X...>& values, const ValueList& arguments, std::string* e, std::index_sequence<I...>) {
+    if (arguments.size() != sizeof...(X)) {
+      if (e)
+        *e = fmt::format("takes {} argument{}, given {}", sizeof...(X), sizeof...(X) == 1 ? "" : "s", arguments.size());
+      return false;
+    }
+    bool ok = true;
+    [[maybe_unused]] auto convert = [&](auto& out, size_t i) {
+      if (!ok) return;
+      using V = std::remove_cvref_t<decltype(out)>;
+      if (!Codec<V>::Set(out, arguments[i], e)) {
+        ok = false;
+        if (e && sizeof...(X) > 1) *e = fmt::format("argument {}: {}", i + 1, *e);
+      }
+    };
+    (convert(std::get<I>(values), I), ...);
+    return ok;
+  }
+
   TypeInfo& info;
+};
+
+// Describes a plain struct's fields, so that files and traces can write it (see SG_RECORD).
+template <class R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(RecordInfo& info) : info(info) {}
+  template <class F>
+  RecordBuilder& Field(const char* name, F R::*member) {
+    RecordFieldInfo f;
+    f.name = name;
+    f.shape = Codec<F>::Shape();
+    f.get = [member](const void* r) { return Codec<F>::Get(static_cast<const R*>(r)->*member); };
+    f.set = [member](void* r, const Value& v, std::string* e) {
+      return Codec<F>::Set(static_cast<R*>(r)->*member, v, e);
+    };
+    info.fields.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  RecordInfo& info;
 };
 
 namespace detail {
@@ -362,6 +446,8 @@ uint32_t HooksOf() {
     if (!std::is_same_v<decltype(&C::FixedUpdate), void (Behaviour::*)()>) h |= HookFixedUpdate;
     if (!std::is_same_v<decltype(&C::LateUpdate), void (Behaviour::*)()>) h |= HookLateUpdate;
     if (!std::is_same_v<decltype(&C::OnGUI), void (Behaviour::*)()>) h |= HookOnGUI;
+    if (!std::is_same_v<decltype(&C::OnSceneLoaded), void (Behaviour::*)(const std::string&, int)>)
+      h |= HookSceneLoaded;
     return h;
   }
 }
@@ -386,6 +472,22 @@ struct EnumRegistrar {
   EnumRegistrar(std::type_index type, const char* name, std::initializer_list<const char*> names);
 };
 
+std::string ShortTypeName(const char* qualified);  // "ai::AttackData" -> "AttackData"
+
+template <class R>
+struct RecordRegistrar {
+  RecordRegistrar(const char* name, void (*describe)(RecordBuilder<R>&)) {
+    static_assert(RecordType<R>, "a record is a plain struct (an aggregate) with defaults");
+    RecordInfo info;
+    info.name = ShortTypeName(name);
+    info.cppType = typeid(R);
+    info.create = [] { return std::static_pointer_cast<void>(std::make_shared<R>()); };
+    RecordInfo& added = registry::AddRecord(std::move(info));
+    RecordBuilder<R> builder(added);
+    describe(builder);
+  }
+};
+
 }  // namespace detail
 
 #define SG_CONCAT_INNER(a, b) a##b
@@ -399,6 +501,16 @@ struct EnumRegistrar {
                                                                                &SG_CONCAT(sgDescribe_, __LINE__)); \
   static void SG_CONCAT(sgDescribe_, __LINE__)([[maybe_unused]] ::sg::TypeBuilder<TYPE> & t)
 #define SG_COMPONENT(TYPE, BASE) SG_COMPONENT_NAMED(TYPE, #TYPE, #BASE)
+
+// Registers a plain struct as a record; the braces that follow name its fields through `r`:
+//   SG_RECORD(AttackData) { r.Field("damage", &AttackData::damage); }
+// Unregistered aggregates still pass through messages; registered ones can also be written in
+// files ({"damage": 5}) and show field by field in traces.
+#define SG_RECORD(TYPE)                                                              \
+  static void SG_CONCAT(sgDescribeRecord_, __LINE__)(::sg::RecordBuilder<TYPE> & r); \
+  static const ::sg::detail::RecordRegistrar<TYPE> SG_CONCAT(sgRecord_, __LINE__)(   \
+      #TYPE, &SG_CONCAT(sgDescribeRecord_, __LINE__));                               \
+  static void SG_CONCAT(sgDescribeRecord_, __LINE__)([[maybe_unused]] ::sg::RecordBuilder<TYPE> & r)
 
 // Registers an enumeration's member names; values count up from 0 in the order given.
 #define SG_ENUM(TYPE, ...) \

@@ -1,5 +1,6 @@
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <unordered_map>
@@ -43,6 +44,69 @@ struct LoadError {
   std::string path;
   std::string what;
 };
+
+// A value whose kind the JSON gives: the method it is passed to converts it.
+bool AnyFromJson(World& world, const json& j, const RefResolver& resolveRef, Value& out, std::string* error) {
+  if (j.is_null())
+    out = Value();
+  else if (j.is_boolean())
+    out = Value(j.get<bool>());
+  else if (j.is_number_integer())
+    out = Value(static_cast<int>(j.get<long long>()));
+  else if (j.is_number())
+    out = Value(j.get<float>());
+  else if (j.is_string())
+    out = Value(j.get<std::string>());
+  else if (j.is_object()) {
+    Object* target = nullptr;
+    if (!resolveRef(j, &target, error)) return false;
+    out = Value(ObjectRefValue{Ref<Object>(target)});
+  } else {
+    ValueList items;
+    for (size_t i = 0; i < j.size(); ++i) {
+      Value item;
+      std::string e;
+      if (!AnyFromJson(world, j[i], resolveRef, item, &e)) {
+        if (error) *error = "/" + std::to_string(i) + ": " + e;
+        return false;
+      }
+      items.push_back(std::move(item));
+    }
+    out = Value(std::move(items));
+  }
+  return true;
+}
+
+// A registered record as {"field": value, ...}; fields not written keep their defaults.
+bool RecordFromJson(World& world, const json& j, const ValueShape& shape, const RefResolver& resolveRef, Value& out,
+                    std::string* error) {
+  const RecordInfo* record = registry::FindRecord(shape.cppType);
+  if (!record) {
+    if (error) *error = "this kind of record cannot be written in a file";
+    return false;
+  }
+  if (!j.is_object()) {
+    if (error) *error = "expected " + shape.Describe() + " {\"field\": value, ...}";
+    return false;
+  }
+  std::shared_ptr<void> data = record->create();
+  for (auto& [key, v] : j.items()) {
+    auto f = std::find_if(record->fields.begin(), record->fields.end(),
+                          [&](const RecordFieldInfo& x) { return x.name == key; });
+    if (f == record->fields.end()) {
+      if (error) *error = "/" + key + ": " + record->name + " has no field \"" + key + "\"";
+      return false;
+    }
+    Value field;
+    std::string e;
+    if (!ValueFromJson(world, v, f->shape, resolveRef, field, &e) || !f->set(data.get(), field, &e)) {
+      if (error) *error = "/" + key + ": " + e;
+      return false;
+    }
+  }
+  out = Value(RecordValue{std::move(data), record->cppType});
+  return true;
+}
 
 }  // namespace
 
@@ -143,6 +207,10 @@ bool ValueFromJson(World& world, const json& j, const ValueShape& shape, const R
       out = Value(std::move(asset));
       return true;
     }
+    case FieldKind::Any:
+      return AnyFromJson(world, j, resolveRef, out, error);
+    case FieldKind::Record:
+      return RecordFromJson(world, j, shape, resolveRef, out, error);
     case FieldKind::List: {
       if (!j.is_array()) return fail("expected a list");
       ValueList items;
@@ -190,6 +258,12 @@ json ValueToJson(const Value& value, const ValueShape& shape) {
         } else if constexpr (std::is_same_v<T, AssetValue>) {
           if (!x.asset) return nullptr;
           return x.name.empty() ? json(x.typeName) : json(x.name);
+        } else if constexpr (std::is_same_v<T, RecordValue>) {
+          const RecordInfo* record = registry::FindRecord(x.type);
+          if (!record || !x.data) return nullptr;
+          json fields = json::object();
+          for (const RecordFieldInfo& f : record->fields) fields[f.name] = ValueToJson(f.get(x.data.get()), f.shape);
+          return fields;
         } else {
           json list = json::array();
           for (const Value& item : x) list.push_back(ValueToJson(item, shape.element ? *shape.element : ValueShape{}));
@@ -224,6 +298,7 @@ class FileLoader {
           ReadObject(doc["objects"][i], "/objects/" + std::to_string(i), nullptr);
       }
       for (auto& p : pending) Assign(p);
+      for (auto& [component, path] : checks) Check(*component, path);
     } catch (const LoadError& e) {
       if (error) *error = file.string() + (e.path.empty() ? "" : ": " + e.path) + ": " + e.what;
       return false;
@@ -348,6 +423,7 @@ class FileLoader {
       throw LoadError{path + "/type", typeName + " cannot be added to an object"};
     Component* comp = obj.AddComponent(*type);
     Remember(c, path, comp);
+    checks.emplace_back(comp, path);
     for (auto& [key, v] : c.items()) {
       if (key == "type" || key == "id") continue;
       const FieldInfo* f = type->FindField(key);
@@ -381,6 +457,7 @@ class FileLoader {
       const FieldInfo* f = comp->Type().FindField(fieldName);
       if (!f || !f->set) throw LoadError{p, typeName + " has no settable field \"" + fieldName + "\""};
       pending.push_back({comp, f, &v, p});
+      checks.emplace_back(comp, p);
     }
   }
 
@@ -433,9 +510,18 @@ class FileLoader {
     if (!p.field->set(*p.component, v, &error)) throw LoadError{p.path, error};
   }
 
+  // The component's own test of its loaded configuration, and its bases'.
+  static void Check(const Component& c, const std::string& path) {
+    for (const TypeInfo* t = &c.Type(); t; t = t->Base()) {
+      std::string error;
+      if (t->check && !t->check(c, &error)) throw LoadError{path, error};
+    }
+  }
+
   World& world;
   std::filesystem::path file;
   std::vector<std::unique_ptr<SceneObject>> staged;
+  std::vector<std::pair<Component*, std::string>> checks;
   std::map<long long, Object*> ids;
   std::vector<PendingField> pending;
 };

@@ -1,5 +1,9 @@
 #include "platform/core/SceneObject.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 
@@ -56,6 +60,14 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, const Ty
   components.push_back(std::move(component));
 }
 
+void SceneObject::ReportUnregistered(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string typeName = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  world->log.Error("cannot add {} to \"{}\": the class is not registered (SG_COMPONENT)", typeName, name);
+}
+
 Component* SceneObject::AddComponent(const TypeInfo& type) {
   if (!type.create) {
     world->log.Error("cannot add {} to \"{}\": it is abstract", type.name, name);
@@ -77,6 +89,13 @@ Component* SceneObject::GetComponent(const TypeInfo& type) const {
   return nullptr;
 }
 
+// A method without parameters ignores the argument; one with several takes a list's items.
+static ValueList MessageArguments(const MethodInfo& m, const Value& argument) {
+  if (m.Arity() == 0) return {};
+  if (m.Arity() > 1 && argument.Is<ValueList>()) return argument.As<ValueList>();
+  return {argument};
+}
+
 void SceneObject::SendMessage(const std::string& method, const Value& argument, bool requireReceiver) {
   bool received = false;
   // Receivers may add components; walk by index over the ones there now.
@@ -87,7 +106,7 @@ void SceneObject::SendMessage(const std::string& method, const Value& argument, 
     if (!m) continue;
     received = true;
     std::string error;
-    if (!m->call(c, argument, &error))
+    if (!m->call(c, MessageArguments(*m, argument), &error))
       world->log.Error("message \"{}\" to {} on \"{}\": {}", method, c.Type().name, name, error);
   }
   if (!received && requireReceiver) world->log.Error("message \"{}\" to \"{}\" has no receiver", method, name);

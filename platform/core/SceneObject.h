@@ -33,6 +33,7 @@ class SceneObject final : public Object {
   bool IsBeingDestroyed() const { return dying; }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  // Null, with an error on the log, for a class that is abstract or has no registration.
   template <class T>
   T* AddComponent();
   Component* AddComponent(const TypeInfo& type);
@@ -61,13 +62,16 @@ class SceneObject final : public Object {
   T* GetComponentInParent() const;
 
   // Calls the reflected method `method` on every component that has one. With `requireReceiver`,
-  // an object without any receiver is an error on the log.
+  // an object without any receiver is an error on the log. The argument may be any reflected
+  // value, a plain struct among them (SendMessage("MeleeAttack", ToValue(attackData)), Register.h);
+  // a method with several parameters takes a list's items.
   void SendMessage(const std::string& method, const Value& argument = {}, bool requireReceiver = false);
 
  private:
   friend class World;
   friend class Transform;
   void AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+  void ReportUnregistered(const std::type_info& type);
   void UpdateActiveInHierarchy();
 
   World* world;
@@ -84,6 +88,10 @@ class SceneObject final : public Object {
 template <class T>
 T* SceneObject::AddComponent() {
   const TypeInfo* type = registry::Find(typeid(T));
+  if (!type) {
+    ReportUnregistered(typeid(T));
+    return nullptr;
+  }
   return static_cast<T*>(AddComponent(*type));
 }
 

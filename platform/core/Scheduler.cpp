@@ -50,7 +50,7 @@ void InvokeScheduler::RunDue(double now, Log& log) {
     if (next->repeatEvery > 0.0f && next->due <= now) next->due = now + next->repeatEvery;
     const MethodInfo* m = target->Type().FindMethod(method);
     std::string error;
-    if (m && !m->call(*target, Value(), &error)) log.Error("Invoke \"{}\": {}", method, error);
+    if (m && !m->call(*target, {}, &error)) log.Error("Invoke \"{}\": {}", method, error);
   }
   std::erase_if(calls, [](const Call& c) { return c.cancelled || !c.target; });
 }

@@ -3,6 +3,7 @@
 // what scene files, scenarios and messages carry.
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -28,9 +29,17 @@ struct AssetValue {
   bool operator==(const AssetValue& o) const { return asset == o.asset; }
 };
 
+// A copy of a plain struct (a record), shared once made: what a message carries for an
+// attack record or the like, without packing by hand.
+struct RecordValue {
+  std::shared_ptr<const void> data;
+  std::type_index type = typeid(void);
+  bool operator==(const RecordValue& o) const { return data == o.data; }
+};
+
 struct Value {
   using Variant = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color, Rect,
-                               ObjectRefValue, AssetValue, ValueList>;
+                               ObjectRefValue, AssetValue, RecordValue, ValueList>;
   Variant v;
 
   Value() = default;
@@ -47,6 +56,7 @@ struct Value {
   Value(Rect x) : v(x) {}
   Value(ObjectRefValue x) : v(x) {}
   Value(AssetValue x) : v(std::move(x)) {}
+  Value(RecordValue x) : v(std::move(x)) {}
   Value(ValueList x) : v(std::move(x)) {}
 
   bool IsEmpty() const { return std::holds_alternative<std::monostate>(v); }

@@ -128,6 +128,7 @@ void World::AdoptComponent(Component& c) {
   if (hooks & HookFixedUpdate) fixedList.push_back(b);
   if (hooks & HookLateUpdate) lateList.push_back(b);
   if (hooks & HookOnGUI) guiList.push_back(b);
+  if (hooks & HookSceneLoaded) sceneLoadedList.push_back(b);
   toStart.push_back(b);
   if (c.Owner().ActiveInHierarchy()) {
     Wake(*b);
@@ -340,7 +341,7 @@ void World::DestroyMarked() {
 void World::Unlist(const std::vector<Behaviour*>& dying) {
   if (dying.empty()) return;
   std::unordered_set<Behaviour*> set(dying.begin(), dying.end());
-  for (auto* list : {&toStart, &updateList, &fixedList, &lateList, &guiList})
+  for (auto* list : {&toStart, &updateList, &fixedList, &lateList, &guiList, &sceneLoadedList})
     std::erase_if(*list, [&](Behaviour* b) { return set.count(b) > 0; });
 }
 
@@ -397,6 +398,10 @@ void World::ReplaceScene(LoadedTree tree, const std::string& name, int buildInde
   sceneBuildIndex = buildIndex;
   Adopt(std::move(tree));
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneLoaded();
+  // Handlers may add components (which wait for the next load) or destroy some (at frame end).
+  size_t count = sceneLoadedList.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Behaviour* b = sceneLoadedList[i]; b->live) b->OnSceneLoaded(sceneName, sceneBuildIndex);
 }
 
 void World::LoadScene(const std::string& name) {

@@ -133,7 +133,7 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects;    // creation order; hierarchy via transforms
   std::vector<std::unique_ptr<SceneObject>> templates;  // prefab templates, never woken
   std::unordered_map<std::string, SceneObject*> prefabCache;
-  std::vector<Behaviour*> toStart, updateList, fixedList, lateList, guiList;
+  std::vector<Behaviour*> toStart, updateList, fixedList, lateList, guiList, sceneLoadedList;
   struct DelayedDestroy {
     Ref<Object> target;
     double due;

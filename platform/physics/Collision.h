@@ -26,6 +26,7 @@ struct Collision {
   // The other side's velocity minus this side's, as they met (before the contact pushed back).
   Vector3 relativeVelocity{0, 0, 0};
   std::vector<ContactPoint> contacts;
+  Collider* thisCollider = nullptr;  // this side's collider
 };
 
 }  // namespace sg

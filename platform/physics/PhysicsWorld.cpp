@@ -790,9 +790,11 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(int kind, const Touch& t) const {
   e.trigger = t.trigger;
   e.a = t.a;
   e.b = t.b;
+  // A trigger below a body (a sword tip) speaks for itself only: the body's object would
+  // otherwise hear every volume twice, once through its own collider and once through the tip.
   auto receivers = [](const Collider& c, Ref<SceneObject>(&out)[2]) {
     out[0] = &c.Owner();
-    if (c.body && &c.body->Owner() != &c.Owner()) out[1] = &c.body->Owner();
+    if (c.body && &c.body->Owner() != &c.Owner() && !c.placedAsTrigger) out[1] = &c.body->Owner();
   };
   receivers(*t.a, e.aReceivers);
   receivers(*t.b, e.bReceivers);
@@ -841,8 +843,8 @@ void PhysicsWorld::DeliverEvents() {
       if (!c.body) return Vec3::zero;
       return c.body->isKinematic ? FromBullet(c.body->body->getLinearVelocity()) : c.body->impactVelocity;
     };
-    e.forA = {b, &b->Owner(), b->body, velocity(*b) - velocity(*a), {}};
-    e.forB = {a, &a->Owner(), a->body, velocity(*a) - velocity(*b), {}};
+    e.forA = {b, &b->Owner(), b->body, velocity(*b) - velocity(*a), {}, a};
+    e.forB = {a, &a->Owner(), a->body, velocity(*a) - velocity(*b), {}, b};
     for (size_t i = from; i < to; ++i) {
       const btPersistentManifold* m = found[i].manifold;
       bool compound =
@@ -911,7 +913,8 @@ void PhysicsWorld::Deliver(const Event& e) {
     if (e.kind == kTriggerExit) return true;
     return a->physics && b->physics && IsTouching(e.key, e.trigger);
   };
-  auto notify = [&](const Ref<SceneObject>(&receivers)[2], const Ref<Collider>& other, const Collision& collision) {
+  auto notify = [&](const Ref<SceneObject>(&receivers)[2], const Ref<Collider>& self, const Ref<Collider>& other,
+                    const Collision& collision) {
     for (const Ref<SceneObject>& receiver : receivers)
       for (size_t i = 0;; ++i) {
         SceneObject* o = receiver.Get();
@@ -920,10 +923,10 @@ void PhysicsWorld::Deliver(const Event& e) {
         if (!r || !r->IsActiveAndEnabled() || !o->ActiveInHierarchy() || o->IsBeingDestroyed()) continue;
         switch (e.kind) {
           case kTriggerExit:
-            r->OnTriggerExit(*other.Get());
+            r->OnTriggerExit(*other.Get(), *self.Get());
             break;
           case kTriggerEnter:
-            r->OnTriggerEnter(*other.Get());
+            r->OnTriggerEnter(*other.Get(), *self.Get());
             break;
           default:
             r->OnCollisionEnter(collision);
@@ -931,8 +934,8 @@ void PhysicsWorld::Deliver(const Event& e) {
         }
       }
   };
-  notify(e.aReceivers, e.b, e.forA);
-  notify(e.bReceivers, e.a, e.forB);
+  notify(e.aReceivers, e.a, e.b, e.forA);
+  notify(e.bReceivers, e.b, e.a, e.forB);
 }
 
 // --- Layers --------------------------------------------------------------------------------

@@ -15,9 +15,9 @@ Bounds Renderer::WorldBounds() const {
   Matrix4 toWorld = GetTransform().LocalToWorldMatrix();
   Bounds world{Vector3(toWorld * Vector4(local.center, 1)), Vec3::zero};
   for (int i = 0; i < 8; ++i) {
-    Vector3 corner = local.center + Vector3(i & 1 ? local.extents.x : -local.extents.x,
-                                            i & 2 ? local.extents.y : -local.extents.y,
-                                            i & 4 ? local.extents.z : -local.extents.z);
+    Vector3 corner =
+        local.center + Vector3(i & 1 ? local.extents.x : -local.extents.x, i & 2 ? local.extents.y : -local.extents.y,
+                               i & 4 ? local.extents.z : -local.extents.z);
     world.Encapsulate(Vector3(toWorld * Vector4(corner, 1)));
   }
   return world;
@@ -36,10 +36,14 @@ const Mesh* MeshRenderer::DrawnMesh() const {
   return filter ? filter->mesh.get() : nullptr;
 }
 
+SG_ENUM(BlendMode, "Opaque", "Transparent", "Additive");
+
 SG_COMPONENT(Renderer, Behaviour) {
   t.Field("mesh", &Renderer::mesh);
   t.Property("color", &Renderer::GetColor, &Renderer::SetColor);
   t.Property("texture", &Renderer::GetTexture, &Renderer::SetTexture);
+  t.Property("blend", &Renderer::GetBlend, &Renderer::SetBlend);
+  t.Property("unlit", &Renderer::GetUnlit, &Renderer::SetUnlit);
   t.Property("isVisible", &Renderer::IsVisible);
 }
 SG_COMPONENT(MeshRenderer, Renderer) {}

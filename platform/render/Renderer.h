@@ -7,10 +7,10 @@
 
 namespace sg {
 
-// Something drawn with a mesh and a material. Scenes write the material as "color" and
-// "texture". Visibility is worked out by the RenderSystem at the end of every frame (after the
-// late and GUI passes, when the desktop build has drawn): IsVisible() tells whether the renderer
-// was inside the view of an enabled camera in the last frame drawn.
+// Something drawn with a mesh and a material. Scenes write the material as "color",
+// "texture", "blend" (Opaque, Transparent, Additive) and "unlit". Visibility is worked out by the RenderSystem at the
+// end of every frame (after the late and GUI passes, when the desktop build has drawn): IsVisible() tells whether the
+// renderer was inside the view of an enabled camera in the last frame drawn.
 class Renderer : public Behaviour {
  public:
   std::shared_ptr<Mesh> mesh;
@@ -30,6 +30,10 @@ class Renderer : public Behaviour {
   void SetColor(const Color& c) { material.color = c; }
   std::string GetTexture() const { return material.texture; }
   void SetTexture(const std::string& t) { material.texture = t; }
+  BlendMode GetBlend() const { return material.blend; }
+  void SetBlend(BlendMode b) { material.blend = b; }
+  bool GetUnlit() const { return material.unlit; }
+  void SetUnlit(bool u) { material.unlit = u; }
 
  private:
   friend class RenderSystem;

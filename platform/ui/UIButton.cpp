@@ -2,70 +2,43 @@
 
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
-#include "platform/ui/UIRect.h"
 
 namespace sg {
 
 void UIButton::Press() {
   if (pressed) return;
   pressed = true;
-  Call(onPress);
+  Binding(onPress).Call(*this, nullptr);
 }
 
 void UIButton::Release() {
   if (!pressed) return;
   pressed = false;
-  Call(onRelease);
+  Binding(onRelease).Call(*this, nullptr);
 }
 
 void UIButton::OnDisable() { Release(); }
 
 void UIButton::Start() {
-  if (!GetComponent<UIRect>())
-    GetWorld().log.Error("UIButton on \"{}\": the object has no UIRect, so the button cannot be pressed",
-                         Owner().Path());
-  CheckBinding(onPress);
-  CheckBinding(onRelease);
-}
-
-bool UIButton::CheckBinding(const std::string& method) const {
-  if (method.empty()) return true;
-  Log& log = GetWorld().log;
-  if (!target) {
-    log.Error("UIButton on \"{}\": no target for \"{}\"", Owner().Path(), method);
-    return false;
-  }
-  const MethodInfo* m = target->Type().FindMethod(method);
-  if (!m) {
-    log.Error("UIButton on \"{}\": {} has no method \"{}\"", Owner().Path(), target->Type().name, method);
-    return false;
-  }
-  if (m->arity == 1 && !argument) {
-    log.Error("UIButton on \"{}\": {}.{} takes {}, but no argument is set", Owner().Path(), target->Type().name, method,
-              m->argument.Describe());
-    return false;
-  }
-  return true;
-}
-
-void UIButton::Call(const std::string& method) {
-  if (method.empty() || !target) return;
-  const MethodInfo* m = target->Type().FindMethod(method);
-  if (!m) return;  // reported at start
-  Value arg;
-  if (m->arity == 1) arg = Value(ObjectRefValue{argument});
+  CheckRect();
   std::string error;
-  if (!m->call(*target, arg, &error))
-    GetWorld().log.Error("UIButton on \"{}\": {}.{}: {}", Owner().Path(), target->Type().name, method, error);
+  for (const std::string* method : {&onPress, &onRelease})
+    if (!Binding(*method).Check(nullptr, &error)) GetWorld().log.Error("UIButton on \"{}\": {}", Owner().Path(), error);
 }
 
-SG_COMPONENT(UIButton, Behaviour) {
+bool UIButton::CheckBindings(std::string* error) const {
+  return Binding(onPress).Check(nullptr, error, UIBinding::Target::MayComeLater) &&
+         Binding(onRelease).Check(nullptr, error, UIBinding::Target::MayComeLater);
+}
+
+SG_COMPONENT(UIButton, UIControl) {
   t.Field("target", &UIButton::target);
   t.Field("onPress", &UIButton::onPress);
   t.Field("onRelease", &UIButton::onRelease);
-  t.Field("argument", &UIButton::argument);
+  t.Field("arguments", &UIButton::arguments);
   t.Field("color", &UIButton::color);
   t.Property("pressed", &UIButton::IsPressed);
+  t.Check(&UIButton::CheckBindings);
 }
 
 }  // namespace sg

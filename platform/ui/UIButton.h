@@ -1,22 +1,23 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/ui/UIBinding.h"
+#include "platform/ui/UIControl.h"
 
 namespace sg {
 
 // A screen button (it needs a UIRect on its object and a UICanvas above it). When pressed it
 // calls the method named `onPress` on `target`, when released the one named `onRelease`; an
-// empty name calls nothing. A method that takes one argument receives `argument`. A button that
-// goes out of play while held (its object hidden, the button disabled) is released, so no
-// control stays held without a finger on it.
-class UIButton : public Behaviour {
+// empty name calls nothing. Both calls pass `arguments`, one per parameter of the method
+// (see UIBinding). A button that goes out of play while held (its object hidden, the button
+// disabled) is released, so no control stays held without a finger on it. A binding that
+// cannot be made fails the scene's load; one made in code is an error on the log at start.
+class UIButton : public UIControl {
  public:
   Ref<Component> target;  // a component: reference it by the component's id in scene files
   std::string onPress;
   std::string onRelease;
-  Ref<Object> argument;
+  ValueList arguments;
   Color color{1, 1, 1, 1};  // the button's face, for drawing
 
   bool IsPressed() const { return pressed; }
@@ -24,12 +25,17 @@ class UIButton : public Behaviour {
   void Press();
   void Release();
 
+  // Runs when the button first takes part in a frame; its target exists by then.
   void Start() override;
   void OnDisable() override;
+  void PointerDown(Vector2) override { Press(); }
+  void PointerUp(Vector2) override { Release(); }
+  void PointerCancel() override { Release(); }
+
+  bool CheckBindings(std::string* error) const;
 
  private:
-  void Call(const std::string& method);
-  bool CheckBinding(const std::string& method) const;
+  UIBinding Binding(const std::string& method) const { return {target, method, arguments}; }
 
   bool pressed = false;
 };

@@ -23,53 +23,77 @@ Rect UICanvas::ScreenRect() const {
   return {0, 0, static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight())};
 }
 
-UIButton* UICanvas::ButtonAt(Vector2 screenPoint) const {
-  UIButton* top = nullptr;
-  for (UIButton* b : Owner().GetComponentsInChildren<UIButton>()) {
-    const UIRect* rect = b->GetComponent<UIRect>();
-    if (b->IsActiveAndEnabled() && rect && rect->Canvas() == this && rect->ScreenRect().Contains(screenPoint)) top = b;
+UIControl* UICanvas::ControlAt(Vector2 screenPoint) const {
+  UIControl* top = nullptr;
+  for (UIControl* c : Owner().GetComponentsInChildren<UIControl>()) {
+    const UIRect* rect = c->GetComponent<UIRect>();
+    if (c->IsActiveAndEnabled() && rect && rect->Canvas() == this && rect->ScreenRect().Contains(screenPoint)) top = c;
   }
   return top;
 }
 
+UIButton* UICanvas::ButtonAt(Vector2 screenPoint) const { return dynamic_cast<UIButton*>(ControlAt(screenPoint)); }
+
 void UICanvas::Update() {
-  // Buttons released by going out of play keep no finger.
-  std::erase_if(holds, [](const Hold& h) { return !h.button || !h.button->IsPressed(); });
+  // Controls that went out of play keep no finger.
+  std::vector<Ref<UIControl>> gone;
+  std::erase_if(holds, [&](const Hold& h) {
+    if (h.control && h.control->IsActiveAndEnabled()) return false;
+    gone.push_back(h.control);
+    return true;
+  });
+  for (const Ref<UIControl>& c : gone)
+    if (c && !IsHeld(c.Get())) c->PointerCancel();
   const Input& input = GetWorld().input;
   for (const Touch& t : input.Touches()) {
     if (t.phase == TouchPhase::Began) PointerDown(t.fingerId, t.position);
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) PointerUp(t.fingerId);
+    if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) PointerMoved(t.fingerId, t.position);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) PointerUp(t.fingerId, t.position);
   }
   if (input.GetKeyDown("Mouse0")) PointerDown(mousePointer, input.PointerPosition());
-  if (input.GetKeyUp("Mouse0")) PointerUp(mousePointer);
+  if (input.GetKey("Mouse0") && !input.GetKeyDown("Mouse0")) PointerMoved(mousePointer, input.PointerPosition());
+  if (input.GetKeyUp("Mouse0")) PointerUp(mousePointer, input.PointerPosition());
 }
 
 void UICanvas::OnDisable() {
   std::vector<Hold> released = std::move(holds);
   holds.clear();
+  std::vector<UIControl*> cancelled;
   for (const Hold& h : released)
-    if (h.button) h.button->Release();
+    if (UIControl* c = h.control.Get(); c && std::find(cancelled.begin(), cancelled.end(), c) == cancelled.end()) {
+      cancelled.push_back(c);
+      c->PointerCancel();
+    }
 }
 
-bool UICanvas::IsHeld(const UIButton* button) const {
-  return std::any_of(holds.begin(), holds.end(), [&](const Hold& h) { return h.button == button; });
+bool UICanvas::IsHeld(const UIControl* control) const {
+  return std::any_of(holds.begin(), holds.end(), [&](const Hold& h) { return h.control == control; });
 }
 
 void UICanvas::PointerDown(int pointer, Vector2 at) {
-  PointerUp(pointer);  // a finger that comes down again lets go of what it held
-  UIButton* button = ButtonAt(at);
-  if (!button) return;
-  bool first = !IsHeld(button);
-  holds.push_back({pointer, button});
-  if (first) button->Press();
+  PointerUp(pointer, at);  // a finger that comes down again lets go of what it held
+  UIControl* control = ControlAt(at);
+  if (!control) return;
+  bool first = !IsHeld(control);
+  holds.push_back({pointer, control, at});
+  if (first) control->PointerDown(at);
 }
 
-void UICanvas::PointerUp(int pointer) {
+void UICanvas::PointerMoved(int pointer, Vector2 at) {
+  auto it = std::find_if(holds.begin(), holds.end(), [&](const Hold& h) { return h.pointer == pointer; });
+  if (it == holds.end() || !it->control) return;
+  it->at = at;
+  // The control follows the first of its fingers.
+  auto first = std::find_if(holds.begin(), holds.end(), [&](const Hold& h) { return h.control == it->control; });
+  if (first == it) it->control->PointerDrag(at);
+}
+
+void UICanvas::PointerUp(int pointer, Vector2 at) {
   auto it = std::find_if(holds.begin(), holds.end(), [&](const Hold& h) { return h.pointer == pointer; });
   if (it == holds.end()) return;
-  Ref<UIButton> button = it->button;
+  Ref<UIControl> control = it->control;
   holds.erase(it);
-  if (button && !IsHeld(button.Get())) button->Release();
+  if (control && !IsHeld(control.Get())) control->PointerUp(at);
 }
 
 SG_COMPONENT(UICanvas, Behaviour) { t.Field("referenceResolution", &UICanvas::referenceResolution); }

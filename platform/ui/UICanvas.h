@@ -7,11 +7,13 @@
 namespace sg {
 
 class UIButton;
+class UIControl;
 
 // The root of an on-screen layout. Every frame it reads the touches and the mouse (button
-// "Mouse0" at the pointer position) and presses the button under each finger that comes down;
-// when that finger lifts, the button is released. Each finger holds its own button, so two pads
-// work at once; a button held by two fingers is released when the last one lifts.
+// "Mouse0" at the pointer position) and hands each finger that comes down to the control under
+// it (a button is pressed, a slider starts to drag); when that finger lifts, the control lets
+// go. Each finger holds its own control, so two pads work at once; a control held by two
+// fingers lets go when the last one lifts.
 //
 // Widgets below it are laid out in reference pixels (see UIRect): the canvas scales them by
 // ScaleFactor(), which maps the reference resolution's short side onto the screen's short side.
@@ -23,7 +25,9 @@ class UICanvas : public Behaviour {
 
   float ScaleFactor() const;
   Rect ScreenRect() const;  // the whole screen, in pixels
-  // The button drawn on top (last in depth-first order) of those in play under the point, or null.
+  // The control drawn on top (last in depth-first order) of those in play under the point, or null.
+  UIControl* ControlAt(Vector2 screenPoint) const;
+  // The button under the point, or null (also when a panel over it takes the point).
   UIButton* ButtonAt(Vector2 screenPoint) const;
 
   void Update() override;
@@ -32,11 +36,13 @@ class UICanvas : public Behaviour {
  private:
   struct Hold {
     int pointer;
-    Ref<UIButton> button;
+    Ref<UIControl> control;
+    Vector2 at;
   };
   void PointerDown(int pointer, Vector2 at);
-  void PointerUp(int pointer);
-  bool IsHeld(const UIButton* button) const;
+  void PointerMoved(int pointer, Vector2 at);
+  void PointerUp(int pointer, Vector2 at);
+  bool IsHeld(const UIControl* control) const;
 
   std::vector<Hold> holds;
 };

@@ -1,5 +1,6 @@
 #include "TriggerFixture.h"
 #include "ai/AudioTrigger.h"
+#include "ai/SeekState.h"
 #include "platform/audio/AudioSource.h"
 
 namespace sg::test {
@@ -91,6 +92,33 @@ INSTANTIATE_TEST_SUITE_P(Triggers, HearingCacheTest,
                                            CacheCase{"StateChanged", CachePoint::StateChanged, false, true},
                                            CacheCase{"EveryFrame", CachePoint::EveryFrame, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HearingTest, TheNearestSourceHeardBecomesTheSeekStatesTarget) {
+  auto& hearing = Wire<AudioTrigger>();
+  auto* seek = enemy.AddComponent<SeekState>();
+  hearing.setAudioTransformAsSeekTarget = true;
+  hearing.seekState = seek;
+  AudioSource& far = Source(MakeTarget("Hero", {0, 0, 5}), 0.5f, Linear);
+  AudioSource& near = Source(MakeTarget("Dog", {0, 0, 2}), 0.5f, Linear);
+  Source(MakeTarget("Silent", {0, 0, 1}), 0.001f, Linear);
+  Start();
+  ASSERT_TRUE(Fired());
+  EXPECT_TRUE(seek->specifySeekTarget);
+  EXPECT_EQ(seek->seekTarget.Get(), &near.GetTransform());
+  near.Stop();
+  EXPECT_TRUE(FiresNextFrame());
+  EXPECT_EQ(seek->seekTarget.Get(), &far.GetTransform()) << "the next nearest heard";
+}
+
+TEST_F(HearingTest, WithoutASeekStateTheSoundIsStillHeard) {
+  auto& hearing = Wire<AudioTrigger>();
+  hearing.setAudioTransformAsSeekTarget = true;
+  Source(MakeTarget("Hero", {0, 0, 2}), 0.5f, Linear);
+  Start();
+  EXPECT_TRUE(Fired());
+  EXPECT_TRUE(FiresNextFrame());
+  ExpectOneReport("AudioTrigger");
+}
 
 }  // namespace
 }  // namespace sg::test

@@ -163,5 +163,40 @@ TEST(Sandbox, TheForwardPadWalksTheHeroThroughTheLevel) {
   EXPECT_GT(ChangedShare(walking, standing), 0.05f);
 }
 
+// The widgets scene and the ad service's house ad, which is drawn from the GUI draw list.
+TEST(Widgets, ImagesPanelsAndTheHouseAdReachTheScreen) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("stargrip-widgets-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  auto shoot = [&](const std::string& name, const std::string& extra) {
+    std::filesystem::path shot = folder / (name + ".png");
+    std::string command =
+        "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
+        "1280x720x24' " +
+        std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " + (folder / "data").string() +
+        " --scene widgets --frames 20 --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
+        (folder / (name + ".log")).string() + " 2>&1";
+    Picture p;
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
+    return p;
+  };
+  Picture widgets = shoot("widgets", "");
+  Picture ad = shoot("ad", "--house-ad 5");
+  std::filesystem::remove_all(folder);
+  ASSERT_FALSE(widgets.rgb.empty() || ad.rgb.empty());
+  auto share = [](const Picture& p, int x0, int y0, int x1, int y1, const Color& colour) {
+    int near = 0, total = 0;
+    for (int y = y0; y < y1; y += 2)
+      for (int x = x0; x < x1; x += 2, ++total) near += Difference(p.At(x, y), colour) < 0.12f;
+    return static_cast<float>(near) / static_cast<float>(total);
+  };
+  // The won star at the top left of the three (rows run top down): gold in its middle.
+  EXPECT_GT(share(widgets, 505, 60, 545, 95, Color{0.85f, 0.68f, 0.13f, 1}), 0.3f);
+  // The house ad covers the screen with its background and its yellow title.
+  EXPECT_GT(share(ad, 0, 0, 1280, 720, Color{0.05f, 0.1f, 0.22f, 1}), 0.8f);
+  EXPECT_GT(share(ad, 380, 190, 900, 300, Color{1, 0.85f, 0.3f, 1}), 0.05f);
+}
+
 }  // namespace
 }  // namespace sg

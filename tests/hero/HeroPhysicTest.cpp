@@ -91,32 +91,38 @@ TEST_F(HeroPhysicTest, AFallFromThePierEndsInARagdollThatStandsUp) {
   EXPECT_NEAR(Position().y, 0, 0.05f);
 }
 
-// Knocked over on flat ground backward or forward, the body lies on its back or its front and
-// the matching stand-up clip plays.
-TEST_F(HeroPhysicTest, StandsUpFromItsBackOrItsFront) {
-  struct Case {
-    const char* name;
-    float push;  // m/s along the hero's forward axis, given to the upper body
-    const char* lies;
-    const char* clip;
-  };
-  for (const Case& c :
-       {Case{"pushed backward", -4, "Back", "stand_up_back"}, Case{"pushed forward", 4, "Front", "stand_up"}}) {
-    Place({0, 0, 0}, 0);
-    Frames(10);
-    events.clear();
-    physic->start = true;
-    Frames(1);
-    ASSERT_TRUE(physic->isRagdoll) << c.name;
-    for (const char* bone : {"spine2", "head"})
-      Bone(bone)->Owner().GetComponent<RigidBody>()->SetVelocity({0, 0, c.push});
-    ASSERT_TRUE(RunUntil([&] { return !physic->isRagdoll; }, 8)) << c.name;
-    EXPECT_EQ(events.back(), c.lies) << c.name;
-    Frames(3);
-    EXPECT_TRUE(hero->GetComponent<ClipPlayer>()->IsPlaying(c.clip)) << c.name;
-    ASSERT_TRUE(RunUntil([&] { return events.back() == "End"; }, 1)) << c.name;
-  }
+// Tripped on flat ground backward or forward, the body lies on its back or its front and the
+// matching stand-up clip plays.
+struct FallCase {
+  const char* name;
+  float push;  // m/s along the hero's forward axis, given to the upper body (the shins the other way)
+  const char* lies;
+  const char* clip;
+};
+
+class StandUpTest : public HeroPhysicTest, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(StandUpTest, StandsUpFromWhereItLies) {
+  const FallCase& c = GetParam();
+  events.clear();
+  physic->start = true;
+  Frames(1);
+  ASSERT_TRUE(physic->isRagdoll);
+  for (const char* bone : {"spine2", "head"})
+    Bone(bone)->Owner().GetComponent<RigidBody>()->SetVelocity({0, 0, c.push});
+  for (const char* bone : {"shin_L", "shin_R"})
+    Bone(bone)->Owner().GetComponent<RigidBody>()->SetVelocity({0, 0, -c.push / 2});
+  ASSERT_TRUE(RunUntil([&] { return !physic->isRagdoll; }, 8));
+  EXPECT_EQ(events.back(), c.lies);
+  Frames(3);
+  EXPECT_TRUE(hero->GetComponent<ClipPlayer>()->IsPlaying(c.clip));
+  EXPECT_TRUE(RunUntil([&] { return events.back() == "End"; }, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Falls, StandUpTest,
+                         ::testing::Values(FallCase{"backward", -4, "Back", "stand_up_back"},
+                                           FallCase{"forward", 4, "Front", "stand_up"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeroPhysicTest, TheClimbKeyEndsARagdollAtOnce) {
   physic->start = true;

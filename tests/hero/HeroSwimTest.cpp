@@ -1,5 +1,7 @@
 #include "SandboxFixture.h"
+#include "game/guiskript.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/physics/Collider.h"
 
 namespace sg::test {
 namespace {
@@ -105,6 +107,146 @@ TEST_F(HeroSwimTest, SwimmingToTheShoreLeavesTheWater) {
   Frames(50);
   EXPECT_NE(anim->mainState, MainState::Swimming);
   EXPECT_GT(Position().z, 24.0f) << "up on the pier";
+}
+
+// One physics step of buoyancy from where the hero is held: pushed up when too deep, down when
+// too shallow and afloat, not at all at its depth (to the centimetre) or standing on the bottom,
+// and eased toward 1 m/s when too fast.
+TEST_F(HeroSwimTest, BuoyancyHoldsTheRestDepth) {
+  struct Case {
+    const char* name;
+    Vector3 at;
+    Vector3 velocity;
+    Vector3 expected;  // after the step, before the water's drag
+  };
+  const float depth = swim->offsetToSurf;
+  const float easing = 4 * frameTime;  // of the way toward the unit vector
+  const Case cases[] = {
+      {"at its depth", {30, surface - depth, 12}, {0, 0, 3}, {0, 0, 3}},
+      {"at its depth to the centimetre", {30, surface - depth - 0.004f, 12}, {0, 0, 1}, {0, 0, 1}},
+      {"too deep", {30, surface - depth - 0.5f, 12}, {0, 0, 0}, {0, 2 * frameTime, 0}},
+      {"too shallow, afloat", {30, surface - depth + 0.3f, 12}, {0, 0, 0}, {0, -3 * frameTime, 0}},
+      {"too shallow, on the shore", {37.5f, 4.7f, 21.2f}, {0, 0, 0}, {0, 0, 0}},
+      {"too deep and fast", {30, surface - depth - 0.5f, 12}, {0, 0, 3}, {0, 2 * frameTime, 3 + (1 - 3) * easing}},
+  };
+  Float();
+  for (const Case& c : cases) {
+    Place(c.at, 0);
+    body->SetVelocity(c.velocity);
+    Frames(1);
+    if (std::string(c.name) == "too shallow, on the shore") ASSERT_TRUE(motor->grounded) << c.name;
+    const Vector3 v = body->Velocity() / (1 - swim->waterDrag * frameTime);
+    EXPECT_NEAR(v.y, c.expected.y, 2e-3f) << c.name;
+    EXPECT_NEAR(v.z, c.expected.z, 2e-3f) << c.name;
+  }
+}
+
+// Without movement input the hero only turns with "Mouse X": no stroke, no dive.
+TEST_F(HeroSwimTest, MouseXAloneTurnsInPlace) {
+  Float();
+  Place({30, surface - 1.6f, 12}, 0);
+  world.input.SetAxis("Mouse X", 1);
+  Frames(10);
+  world.input.ClearAxis("Mouse X");
+  EXPECT_NEAR(hero->GetTransform().EulerAngles().y, 10 * frameTime * Rad2Deg, 0.5f);
+  EXPECT_LT(Magnitude(body->Velocity()), 0.01f);
+}
+
+// The swim clip follows the input system's axes; the HUD's pads do not choose it.
+TEST_F(HeroSwimTest, TheSwimClipFollowsTheKeys) {
+  struct Case {
+    const char* name;
+    const char* key;  // null: none
+    bool pad;         // the HUD's forward pad held instead
+    const char* clip;
+  };
+  const Case cases[] = {
+      {"no input", nullptr, false, "swim"}, {"W", "W", false, "swim_forwards"},
+      {"S", "S", false, "swim_backwards"},  {"A", "A", false, "swim_left"},
+      {"D", "D", false, "swim_right"},      {"the forward pad", nullptr, true, "swim"},
+  };
+  Float();
+  auto* clips = hero->GetComponent<ClipPlayer>();
+  auto* hud = world.Find("HUD")->GetComponent<guiskript>();
+  for (const Case& c : cases) {
+    Place({30, surface - 1.6f, 12}, 0);
+    if (c.key) world.input.PressKey(c.key);
+    if (c.pad) hud->forward();
+    Frames(40);
+    EXPECT_TRUE(clips->IsPlaying(c.clip)) << c.name;
+    EXPECT_EQ(clips->Playing().front(), c.clip) << c.name;
+    if (c.key) world.input.ReleaseKey(c.key);
+    if (c.pad) hud->forward2();
+    Frames(40);
+  }
+}
+
+// The body's dive pitch eases toward the view's angle below level, up to 59 degrees just short
+// of 150 degrees from up and 140 from there on; below 5 degrees the body is not tilted.
+TEST_F(HeroSwimTest, TheBodyPitchFollowsTheView) {
+  struct Case {
+    const char* name;
+    float pitch;   // of the view below the horizon
+    float before;  // curAngle
+    float target;  // what it eases toward
+    bool tilted;
+  };
+  const Case cases[] = {
+      {"level, upright", 0, 0, 0, false},
+      {"just short of 150 from up", 59.9f, 0, 59.9f, false},
+      {"just past 150 from up", 60.01f, 0, 140, false},
+      {"80 below, pitched", 80, 30, 140, true},
+  };
+  Float();
+  for (const Case& c : cases) {
+    Place({30, surface - 1.6f, 12}, 0);
+    Look(c.pitch);
+    Frames(1);
+    swim->curAngle = c.before;
+    const Quaternion animated = swim->rootB->Rotation();
+    swim->DiveRotation();
+    const float dt = world.time.DeltaTime() * swim->rotationSpeed;
+    EXPECT_NEAR(swim->curAngle, c.before + (c.target - c.before) * dt, 0.01f) << c.name;
+    EXPECT_EQ(Angle(animated, swim->rootB->Rotation()) > 1, c.tilted) << c.name;
+  }
+}
+
+// Leaving the water as a ragdoll keeps gravity off and the motor stopped until the ragdoll ends.
+TEST_F(HeroSwimTest, ARagdollLeavingTheWaterGetsGravityBackWhenItEnds) {
+  Float();
+  physic->start = true;
+  Frames(1);
+  swim->OnTriggerExit(*world.Find("WaterTrigger")->GetComponent<Collider>());
+  EXPECT_FALSE(swim->isSwimming);
+  EXPECT_FALSE(body->UseGravity());
+  EXPECT_FALSE(motor->canMove);
+  physic->EndRagdoll();
+  EXPECT_TRUE(body->UseGravity());
+  EXPECT_TRUE(motor->canMove);
+}
+
+// A ragdoll in the pool is buoyed (less than gravity pulls) and turned about; it sinks, comes to
+// rest and ends. The hero then rises and swims on.
+TEST_F(HeroSwimTest, ARagdollInWaterDriftsUntilItRests) {
+  Float();
+  physic->start = true;
+  Frames(1);
+  ASSERT_TRUE(physic->isRagdoll);
+  Transform* root = Bone("root");
+  const Vector3 from = root->Position();
+  float drift = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        drift = std::max(drift, Distance(root->Position(), from));
+        return !events.empty() && events.back() == "End";
+      },
+      30));
+  EXPECT_GT(drift, 0.3f) << "the water moves the body";
+  EXPECT_FLOAT_EQ(Bone("head")->Owner().GetComponent<RigidBody>()->Drag(), swim->waterDrag);
+  EXPECT_TRUE(swim->isSwimming);
+  EXPECT_FALSE(body->UseGravity());
+  EXPECT_TRUE(RunUntil([&] { return anim->mainState == MainState::Swimming && std::abs(Depth() - 1.6f) < 0.2f; }, 10))
+      << "depth " << Depth();
 }
 
 }  // namespace

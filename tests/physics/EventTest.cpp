@@ -226,3 +226,45 @@ TEST_F(EventTest, ChangingLayerActsAtTheNextStep) {
 
 }  // namespace
 }  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+// Notes which of its object's colliders met the other: "Self/collider enter Other".
+class SideJournal : public Behaviour {
+ public:
+  static inline std::vector<std::string>* journal = nullptr;
+  void OnTriggerEnter(Collider& other, Collider& self) override { Note("enter", other, self); }
+  void OnTriggerExit(Collider& other, Collider& self) override { Note("exit", other, self); }
+
+ private:
+  void Note(const char* what, Collider& other, Collider& self) {
+    if (journal) journal->push_back(Name() + "/" + self.Name() + " " + what + " " + other.Name());
+  }
+};
+SG_COMPONENT(SideJournal, Behaviour) {}
+
+TEST_F(EventTest, AChildTriggerSpeaksForItselfNotForItsBody) {
+  // The hero's capsule and its sword tip both wade through one water volume: the hero hears
+  // the water once, the tip hears it on its own, and each callback names the side that met.
+  Volume(Box("Water", {3, 0, 0}, {2, 4, 4}));
+  SceneObject& hero = Make("Hero", {0, 0, 0});
+  With<CapsuleCollider>(hero);
+  RigidBody& body = With<RigidBody>(hero);
+  body.SetUseGravity(false);
+  SceneObject& tip = Make("swordTip", {0.6f, 0.5f, 0}, &hero.GetTransform());
+  BoxCollider& blade = With<BoxCollider>(tip);
+  blade.SetSize({0.1f, 0.1f, 0.1f});
+  blade.SetTrigger(true);
+  SideJournal::journal = &journal;
+  With<SideJournal>(hero);
+  With<SideJournal>(tip);
+  body.SetVelocity({2, 0, 0});
+  Steps(150);  // to x = 6, through the water
+  SideJournal::journal = nullptr;
+  EXPECT_EQ(journal, (Journal{"swordTip/swordTip enter Water", "Hero/Hero enter Water", "swordTip/swordTip exit Water",
+                              "Hero/Hero exit Water"}));
+}
+
+}  // namespace
+}  // namespace sg::test

@@ -224,7 +224,7 @@ TEST_F(UITest, AOneArgumentMethodReceivesTheButtonsArgument) {
   UIButton* b = AddButton("Close", {100, 100, 80, 80});
   b->onPress = "Take";
   b->onRelease = "";
-  b->argument = &world.CreateObject("Toast");
+  b->arguments = {ToValue(Ref<SceneObject>(&world.CreateObject("Toast")))};
   Frame();
   Touch(0, {110, 110}, TouchPhase::Began);
   Frame();
@@ -245,7 +245,7 @@ TEST_F(UITest, BrokenBindingsAreReportedAtStartAndCallNothing) {
   const std::vector<Case> cases = {
       {"NoTarget", false, "Down", false, "UIButton on \"Canvas/NoTarget\": no target for \"Down\""},
       {"Typo", true, "Dwon", false, "CallRecorder has no method \"Dwon\""},
-      {"NoArgument", true, "Take", false, "CallRecorder.Take takes a reference to SceneObject, but no argument"},
+      {"NoArgument", true, "Take", false, "CallRecorder.Take(a reference to SceneObject): takes 1 argument, given 0"},
   };
   float x = 0;
   for (const Case& c : cases) {

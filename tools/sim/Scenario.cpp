@@ -161,7 +161,7 @@ class Reader {
         event.method = event.target.type->FindMethod(event.target.member);
         if (!event.method)
           throw Fault{where, event.target.type->name + " has no method " + Quoted(event.target.member)};
-        if (event.method->arity != 0)
+        if (event.method->Arity() != 0)
           throw Fault{where, event.target.type->name + "." + event.target.member +
                                  " takes an argument; a scenario calls methods without one"};
         break;
@@ -326,7 +326,7 @@ void Apply(const Event& event, World& world) {
     return;
   }
   std::string error;
-  bool done = event.kind == Event::Kind::Call ? event.method->call(*target, Value(), &error)
+  bool done = event.kind == Event::Kind::Call ? event.method->call(*target, {}, &error)
                                               : event.field->set(*target, event.value, &error);
   if (!done) world.log.Error("scenario {}: {}", event.where, error);
 }

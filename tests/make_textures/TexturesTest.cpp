@@ -1,0 +1,36 @@
+// The checked-in textures are exactly what the generator writes: a hand edit it would undo fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/render/Texture.h"
+#include "tools/make_textures/Textures.h"
+
+namespace make_textures {
+namespace {
+
+TEST(TexturesTest, CheckedInTexturesMatchTheGenerator) {
+  const std::filesystem::path folder = std::filesystem::path(SG_SOURCE_DIR) / "content/textures";
+  for (const Image& image : MakeTextures()) {
+    std::string error;
+    auto loaded = sg::Texture::Load(folder / (image.name + ".png"), image.name, &error);
+    ASSERT_TRUE(loaded) << error << ": run make_textures";
+    EXPECT_EQ(loaded->Width(), image.width) << image.name;
+    EXPECT_EQ(loaded->Height(), image.height) << image.name;
+    EXPECT_TRUE(loaded->Pixels() == image.rgba) << image.name << ": run make_textures";
+  }
+}
+
+TEST(TexturesTest, TheStarIsSolidInsideAndClearOutside) {
+  const Image star = MakeTextures().front();
+  ASSERT_EQ(star.name, "star");
+  auto alpha = [&](int x, int y) { return star.rgba[(static_cast<size_t>(y) * star.width + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(64, 68), 255);  // the centre
+  EXPECT_EQ(alpha(2, 2), 0);      // a corner
+  EXPECT_EQ(alpha(64, 10), 255);  // the top point
+  EXPECT_EQ(alpha(64, 122), 0);   // between the two lower points
+}
+
+}  // namespace
+}  // namespace make_textures
