@@ -4,9 +4,9 @@
 // the game wrote across a reload, and follows a turn of the phone. Screenshots go to --out.
 // Then a report: first-frame time, frames per second at pixel ratios 1 to 3 on the software
 // renderer, and the transfer size. Measurements are reported, never asserted.
-// Usage: SG_PUPPETEER=NODE_MODULES node browser.mjs --page BUILD_DIR --out DIR [--chromium PATH]
+// Usage: SG_PUPPETEER=NODE_MODULES node browser.mjs --page BUILD_DIR --out DIR [--chromium PATH] [--report FILE]
 import { createRequire } from 'node:module';
-import { mkdirSync, readFileSync, statSync } from 'node:fs';
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { Serve } from './serve.mjs';
@@ -17,6 +17,7 @@ const option = (name, fallback) => {
   return i < 0 ? fallback : args[i + 1];
 };
 const pageDir = option('--page'), outDir = option('--out'), chromium = option('--chromium', '/usr/bin/chromium');
+const reportFile = option('--report');
 if (!pageDir || !outDir || !process.env.SG_PUPPETEER) {
   console.error('usage: SG_PUPPETEER=NODE_MODULES node browser.mjs --page BUILD_DIR --out DIR [--chromium PATH]');
   process.exit(2);
@@ -212,7 +213,9 @@ for (const name of ['stargrip.wasm', 'stargrip.js', 'stargrip.data', 'index.html
   const file = join(pageDir, name);
   report.push(`${name}: ${(statSync(file).size / 1e6).toFixed(2)} MB, ${(gzipSync(readFileSync(file), { level: 9 }).length / 1e6).toFixed(2)} MB gzipped`);
 }
-console.log('report (390 x 844, Chromium ' + (await browser.version()) + ', SwiftShader):\n  ' + report.join('\n  '));
+const reportText = `The page at 390 x 844 in ${await browser.version()} on SwiftShader:\n  ${report.join('\n  ')}\n`;
+console.log(reportText);
+if (reportFile) writeFileSync(reportFile, reportText);
 
 await browser.close();
 server.close();

@@ -6,6 +6,7 @@ import { readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { networkInterfaces } from 'node:os';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -64,7 +65,15 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     process.exit(2);
   }
   Serve(folder, host, port).then(
-    ({ url }) => console.log(`web: serving ${resolve(folder)} at ${url} (Ctrl+C stops)`),
+    ({ url, server }) => {
+      console.log(`web: serving ${resolve(folder)} at ${url} (Ctrl+C stops)`);
+      // On every address: the ones a phone on the same network can open.
+      if (host === '0.0.0.0' || host === '::')
+        for (const list of Object.values(networkInterfaces()))
+          for (const a of list)
+            if (!a.internal && (a.family === 'IPv4' || host === '::'))
+              console.log(`web: also at http://${a.family === 'IPv6' ? `[${a.address}]` : a.address}:${server.address().port}/`);
+    },
     (e) => {
       console.error(`web: cannot serve on ${host}:${port}: ${e.message}`);
       process.exit(1);

@@ -1,8 +1,8 @@
 // The simulator built for the web, run under node, must print byte for byte the trace of the
 // native build for each scenario. Also reports each side's cost per frame.
-// Usage: node sim-trace.mjs --native SIM --web SIM.js --content DIR SCENARIO.json...
+// Usage: node sim-trace.mjs --native SIM --web SIM.js --content DIR [--report FILE] SCENARIO.json...
 import { spawnSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename } from 'node:path';
 
 const args = process.argv.slice(2);
@@ -12,6 +12,8 @@ const option = (name) => {
   return args.splice(i, 2)[1];
 };
 const native = option('--native'), web = option('--web'), content = option('--content');
+const reportFile = args.includes('--report') ? option('--report') : null;
+const report = [];
 const scenarios = args;
 if (!native || !existsSync(native)) {
   console.error(`sim-trace: no native simulator at '${native}': build it first (scripts/test builds build/test)`);
@@ -43,10 +45,13 @@ for (const scenario of scenarios) {
   }
   if (a.stdout.trim() === '') problems.push('the native trace is empty');
   const perFrame = (r) => ((r.seconds * 1000) / frames).toFixed(3);
-  console.log(`${problems.length ? 'FAIL' : 'ok  '} ${name}: ${frames} frames, ${a.stdout.split('\n').length - 1} lines; ` +
-              `ms per frame, start-up included: native ${perFrame(a)}, web under node ${perFrame(b)}`);
+  const line = `${name}: ${frames} frames, ${a.stdout.split('\n').length - 1} lines; ` +
+               `ms per frame, start-up included: native ${perFrame(a)}, web under node ${perFrame(b)}`;
+  console.log(`${problems.length ? 'FAIL' : 'ok  '} ${line}`);
+  report.push(line);
   for (const p of problems) console.log(`     ${p}`);
   failed += problems.length > 0;
 }
+if (reportFile) writeFileSync(reportFile, `The simulator, native (${native}) beside web under node:\n  ${report.join('\n  ')}\n`);
 console.log(`${scenarios.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
