@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/guiskript.h"
+#include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroSwim.h"
 #include "platform/animation/ClipPlayer.h"
@@ -143,6 +144,13 @@ void HeroAnim::Start() {
       if (self) self->DoSneak(b);
     });
   }
+  hClimb = GetComponent<HeroClimb>();
+  if (hClimb) {
+    Ref<HeroAnim> self(this);
+    hClimb->doClimbDel.Add([self](const std::string& s) {
+      if (self) self->DoClimb(s);
+    });
+  }
   ListenToWaterAndRagdoll();
 
   currRot = 0;
@@ -182,7 +190,8 @@ void HeroAnim::Update() {
       Dash();
       break;
     case MainState::Climbing:
-      break;  // climbing clips come with climbing
+      ClimbMovement();
+      break;
     case MainState::Swimming:
       SwimMovement();
       break;
@@ -590,6 +599,7 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Method("EvadeReset", &HeroAnim::EvadeReset);
   t.Method("DoSneak", &HeroAnim::DoSneak);
   t.Method("DoBalance", &HeroAnim::DoBalance);
+  t.Method("DoClimb", &HeroAnim::DoClimb);
   t.Method("DoSwim", &HeroAnim::DoSwim);
 }
 

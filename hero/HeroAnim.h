@@ -196,6 +196,13 @@ class HeroAnim : public Behaviour {
   void DoBalance(bool b);
   void BalanceMovement();
 
+  void DoClimb(const std::string& s);
+  void ClimbMovement();
+  Routine ClimbRandom(std::string a1, std::string a2, std::string a3);
+  Routine OverhangRandom(std::string a1, std::string a2, std::string a3);
+  Routine PrepareRandom(std::string a1, std::string a2, std::string a3);
+  Routine PreShortRandom(std::string a1, std::string a2, std::string a3);
+  Routine ShortRandom(std::string a1, std::string a2, std::string a3);
   void DoSwim();
   void SwimMovement();
 
@@ -250,6 +257,8 @@ class HeroAnim : public Behaviour {
   void Dash();
   void StandUp();
   void Locomote(const Gait& gait);
+  // Plays one of three clips at random through to its end, `flag` set meanwhile.
+  Routine RandomClip(bool HeroAnim::*flag, std::string a1, std::string a2, std::string a3);
   void FirearmMovement(const Firearm& weapon);
   // Fades in the clip of the current action state from the table and keeps it in aC.
   void PlayAction(const ActionClip* table, size_t count);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/guiskript.h"
+#include "hero/HeroClimb.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,13 @@ namespace sg {
 void HeroCamera::Start() {
   hero = &GetTransform();
   Log& log = GetWorld().log;
+  hClimb = GetComponent<HeroClimb>();
+  if (hClimb) {
+    Ref<HeroCamera> self(this);
+    hClimb->doClimbDel.Add([self](const std::string& s) {
+      if (self) self->DoClimb(s);
+    });
+  }
   if (cam) {
     Vector3 angles = cam->EulerAngles();
     xAngl = angles.y;

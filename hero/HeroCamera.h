@@ -12,6 +12,7 @@
 namespace sg {
 
 class guiskript;
+class HeroClimb;
 
 class HeroCamera : public Behaviour {
  public:
@@ -42,6 +43,7 @@ class HeroCamera : public Behaviour {
   float finalDist = 0;
   std::string lastState = "ThirdPerson";  // the mode last chosen by key
   float fpsCamDist = -0.15f;              // negative puts the eye ahead of the head bone
+  Ref<HeroClimb> hClimb;
 
   // Climb channel handler: any climb forces third person, "None" brings back the chosen mode.
   void DoClimb(const std::string& s);

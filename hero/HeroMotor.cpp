@@ -2,6 +2,7 @@
 
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroClimb.h"
 #include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -34,6 +35,13 @@ void HeroMotor::Start() {
     });
     hAnim->doSwitchDel.Add([self](bool b) {
       if (self) self->DoSwitch(b);
+    });
+  }
+  hClimb = GetComponent<HeroClimb>();
+  if (hClimb) {
+    Ref<HeroMotor> self(this);
+    hClimb->doClimbDel.Add([self](const std::string& s) {
+      if (self) self->DoReset(s);
     });
   }
   hPhys = GetComponent<HeroPhysic>();

@@ -14,6 +14,7 @@ namespace sg {
 
 class guiskript;
 class HeroAnim;
+class HeroClimb;
 class HeroPhysic;
 class RigidBody;
 struct RaycastHit;
@@ -55,6 +56,7 @@ class HeroMotor : public Behaviour {
   RigidBody* rb = nullptr;
   Transform* hero = nullptr;
   HeroAnim* hAnim = nullptr;
+  Ref<HeroClimb> hClimb;
   Ref<HeroPhysic> hPhys;
   MoveState moveState = MoveState::Normal;
   bool grounded = false;

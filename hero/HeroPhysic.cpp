@@ -2,6 +2,7 @@
 
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroClimb.h"
 #include "hero/HeroEffects.h"
 #include "hero/HeroMotor.h"
 #include "platform/animation/ClipPlayer.h"
@@ -18,6 +19,7 @@ void HeroPhysic::Start() {
   rb = GetComponent<RigidBody>();
   hMotion = GetComponent<HeroAnim>();
   hMove = GetComponent<HeroMotor>();
+  hClimb = GetComponent<HeroClimb>();
   clips = GetComponent<ClipPlayer>();
   bones.clear();
   hero->ForEachDepthFirst([this](Transform& t) { bones.push_back(&t); });
@@ -77,6 +79,10 @@ void HeroPhysic::StartRagdoll() {
   Vector3 v = rb ? rb->Velocity() * velocityMultip : Vec3::zero;
   if (hMotion) hMotion->useProceduralMotions = false;
   if (clips) clips->SetEnabled(false);
+  if (hClimb) {
+    hClimb->ExitClimb();
+    hClimb->canClimb = false;
+  }
   if (hMove) hMove->canMove = false;
   isRagdoll = true;
   doPhysDel.Raise("Start");
@@ -87,6 +93,7 @@ void HeroPhysic::StartRagdoll() {
 void HeroPhysic::EndRagdoll() {
   end = true;
   if (hMotion) hMotion->useProceduralMotions = true;
+  if (hClimb) hClimb->canClimb = true;
   if (hMove) hMove->canMove = true;
   isRagdoll = false;
   if (clips) clips->SetEnabled(true);

@@ -19,6 +19,7 @@ namespace sg {
 class ClipPlayer;
 class guiskript;
 class HeroAnim;
+class HeroClimb;
 class HeroMotor;
 class RigidBody;
 struct Collision;
@@ -46,6 +47,7 @@ class HeroPhysic : public Behaviour {
   Ref<Transform> rootBone;
   Ref<HeroAnim> hMotion;
   Ref<HeroMotor> hMove;
+  Ref<HeroClimb> hClimb;
   Ref<guiskript> guisSkriptt;
 
   // Starts once the hero's other components exist; the bones are made to follow the clips.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "hero/HeroCamera.h"
+#include "hero/HeroClimb.h"
 #include "hero/HeroEffects.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroPhysic.h"
@@ -41,6 +42,7 @@ void HeroSwim::Start() {
     });
   }
   hCam = GetComponent<HeroCamera>();
+  hClimb = GetComponent<HeroClimb>();
   if (hCam && hCam->cam) cam = hCam->cam;
   bones.clear();
   hero->ForEachDepthFirst([this](Transform& t) {
@@ -149,8 +151,7 @@ Routine HeroSwim::LateFX(std::string nameFX, float time) {
   SpawnEffect(GetWorld(), nameFX, hero->Position());
 }
 
-// The climbing component comes with climbing; until then the hero never climbs.
-bool HeroSwim::Climbing() const { return false; }
+bool HeroSwim::Climbing() const { return hClimb && hClimb->isClimbing; }
 bool HeroSwim::Ragdoll() const { return hPhys && hPhys->isRagdoll; }
 bool HeroSwim::Grounded() const { return hMove && hMove->grounded; }
 

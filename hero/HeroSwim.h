@@ -13,6 +13,7 @@
 namespace sg {
 
 class HeroCamera;
+class HeroClimb;
 class HeroMotor;
 class HeroPhysic;
 class RigidBody;
@@ -38,6 +39,7 @@ class HeroSwim : public Behaviour {
   Ref<HeroMotor> hMove;
   Ref<HeroPhysic> hPhys;
   Ref<HeroCamera> hCam;
+  Ref<HeroClimb> hClimb;
   float distY = 0;  // world height of the water surface; 0 outside water
   Vector3 diveVec{0, 0, 0};
   float curAngle = 0;  // body dive pitch, degrees

@@ -90,7 +90,9 @@ bool RecordFromJson(World& world, const json& j, const ValueShape& shape, const 
     return false;
   }
   std::shared_ptr<void> data = record->create();
-  for (auto& [key, v] : j.items()) {
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
+    const json& v = item.value();
     auto f = std::find_if(record->fields.begin(), record->fields.end(),
                           [&](const RecordFieldInfo& x) { return x.name == key; });
     if (f == record->fields.end()) {

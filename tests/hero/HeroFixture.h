@@ -8,6 +8,7 @@
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroCamera.h"
+#include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,6 +49,7 @@ class HeroFixture : public ::testing::Test {
       for (const char* control : {"Buttons/Sword", "Buttons/Attack"})
         hudObject->GetTransform().Find(control)->Owner().GetComponent<UIButton>()->target = anim;
     }
+    if (HeroClimb* climb = hero->GetComponent<HeroClimb>()) climb->guisSkriptt = hud;
   }
 
   SceneObject* Instance(const std::string& prefab) {

@@ -1,31 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-
-#include "platform/audio/Wav.h"
-#include "tools/make_sounds/EnemySounds.h"
+#include "tests/make_sounds/GeneratedSounds.h"
 
 namespace make_sounds {
 namespace {
 
-// The checked-in enemy sounds are what the generator writes (to the 16-bit step), and each one
-// starts and ends at rest.
 TEST(EnemySoundsTest, TheFilesAreTheGeneratorsOutput) {
-  for (const Sound& sound : EnemySounds()) {
-    std::filesystem::path file = std::filesystem::path(SG_SOURCE_DIR) / "content/sounds" / (sound.name + ".wav");
-    std::string error;
-    auto clip = sg::LoadWav(file, sound.name, &error);
-    ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->Frequency(), enemySoundRate) << sound.name;
-    ASSERT_EQ(clip->Samples().size(), sound.samples.size()) << sound.name;
-    float worst = 0;
-    for (size_t i = 0; i < sound.samples.size(); ++i)
-      worst = std::max(worst, std::fabs(clip->Samples()[i] - sound.samples[i]));
-    EXPECT_LT(worst, 1.0f / 16000) << sound.name << ": run make_sounds";
-    EXPECT_LT(std::fabs(sound.samples.front()), 0.01f) << sound.name;
-    EXPECT_LT(std::fabs(sound.samples.back()), 0.01f) << sound.name;
-  }
+  ExpectTheFilesAreTheGeneratorsOutput(EnemySounds(), enemySoundRate);
 }
 
 }  // namespace

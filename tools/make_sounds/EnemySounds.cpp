@@ -1,5 +1,7 @@
 #include "EnemySounds.h"
 
+#include "Synth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,34 +12,10 @@ namespace make_sounds {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double rate = enemySoundRate;
 
-// A fixed pseudo-random sequence, so every run writes the same noise.
-class Noise {
- public:
-  double Next() {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
-  }
-
- private:
-  uint64_t state = 977;
-};
-
-// `seconds` of `wave(t)` shaped by a 5 ms attack, an exponential decay and a 10 ms release, so
-// the sound starts and ends at rest; the loudest sample is scaled to `peak`.
 std::vector<float> Make(double seconds, double decay, float peak, const std::function<double(double)>& wave) {
-  std::vector<float> out(static_cast<size_t>(seconds * rate));
-  float loudest = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / rate;
-    double envelope = std::min(1.0, t / 0.005) * std::clamp((seconds - t) / 0.01, 0.0, 1.0) * std::exp(-decay * t);
-    out[i] = static_cast<float>(envelope * wave(t));
-    loudest = std::max(loudest, std::fabs(out[i]));
-  }
-  for (float& s : out) s *= peak / loudest;
-  return out;
+  return make_sounds::Make(rate, seconds, decay, peak, wave);
 }
 
 // A sawtooth whose pitch glides from `from` to `to` Hz, its phase summed sample by sample.

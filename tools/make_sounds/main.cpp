@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "ClimbSounds.h"
 #include "EnemySounds.h"
+#include "HeroSounds.h"
 #include "platform/audio/Wav.h"
 
 namespace {
@@ -113,12 +115,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s: %.1f s\n", (folder / "music_loop.wav").c_str(), clip->Length());
-  for (make_sounds::Sound& sound : make_sounds::EnemySounds()) {
-    auto made = sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::enemySoundRate);
-    if (!sg::SaveWav(folder / (sound.name + ".wav"), *made, sg::WavFormat::Pcm16, &error)) {
+  auto save = [&](make_sounds::Sound& sound, int soundRate) {
+    auto made = sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, soundRate);
+    return sg::SaveWav(folder / (sound.name + ".wav"), *made, sg::WavFormat::Pcm16, &error);
+  };
+  for (make_sounds::Sound& sound : make_sounds::EnemySounds())
+    if (!save(sound, make_sounds::enemySoundRate)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-  }
+  for (make_sounds::Sound& sound : make_sounds::ClimbSounds())
+    if (!save(sound, make_sounds::climbSoundRate)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  for (make_sounds::Sound& sound : make_sounds::HeroSounds())
+    if (!save(sound, make_sounds::heroSoundRate)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
   return 0;
 }

@@ -80,12 +80,13 @@ class Reader {
 
   void Read(const json& doc) {
     if (!doc.is_object()) throw Fault{"", "expected a JSON object"};
-    static const char* const keys[] = {"scene", "seed", "frame_dt", "fixed_dt", "frames", "events", "trace", "every"};
+    static const char* const keys[] = {"scene",  "seed",  "frame_dt", "fixed_dt", "frames",
+                                       "events", "trace", "every",    "ads"};
     for (auto& [key, v] : doc.items())
       if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
         throw Fault{"/" + key,
                     "unknown key (a scenario holds scene, seed, frame_dt, fixed_dt, frames, events, "
-                    "trace, every)"};
+                    "trace, every, ads)"};
     if (!doc.contains("scene")) throw Fault{"", "expected a \"scene\""};
     s.scene = String(doc["scene"], "/scene", "the name of a scene or the path of a scene file");
     if (std::filesystem::path p = s.scene; p.extension() == ".json" && p.is_relative())
@@ -101,6 +102,11 @@ class Reader {
     if (doc.contains("every")) s.every = IntegerFrom(doc["every"], 1, INT_MAX, "/every", "an integer, 1 or more");
     if (doc.contains("events")) ReadEvents(doc["events"]);
     if (doc.contains("trace")) ReadTrace(doc["trace"]);
+    std::string error;
+    if (doc.contains("ads") && !AdOutcomes::Read(doc["ads"], s.ads, &error)) {
+      size_t colon = error.find(": ");  // "/path: what" below /ads
+      throw Fault{"/ads" + error.substr(0, colon), error.substr(colon + 2)};
+    }
   }
 
  private:
@@ -208,6 +214,11 @@ class Reader {
     if (!list.is_array()) throw Fault{"/trace", "expected a list of \"OBJECT:Component.field\" paths"};
     for (size_t i = 0; i < list.size(); ++i) {
       std::string path = "/trace/" + std::to_string(i);
+      if (list[i] == "gui") {
+        if (s.traceGui) throw Fault{path, "\"gui\" is traced already"};
+        s.traceGui = true;
+        continue;
+      }
       TracedField traced{PathFrom(list[i], path)};
       traced.field = traced.path.type->FindField(traced.path.member);
       if (!traced.field) throw Fault{path, traced.path.type->name + " has no field " + Quoted(traced.path.member)};

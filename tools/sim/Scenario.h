@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
+#include "platform/services/AdOutcomes.h"
 #include "tools/sim/MemberPath.h"
 
 namespace sg::sim {
@@ -44,7 +45,9 @@ struct Scenario {
   int frames = 0;
   std::vector<Event> events;  // by frame, file order within a frame
   std::vector<TracedField> trace;
+  bool traceGui = false;  // "gui" in the trace list: what OnGUI drew in the frame
   int every = 1;
+  AdOutcomes ads;  // what the ad service does, set before the scene loads
 
   static bool Read(const std::filesystem::path& file, Scenario& out, std::string* error);
   bool Bind(World& world, std::string* error);

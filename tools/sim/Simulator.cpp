@@ -104,6 +104,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   if (!DataFolderUsable(cl, err)) return 2;
   World world(OptionsFor(cl, scenario.seed));
   world.time.SetFixedDeltaTime(scenario.fixedDt);
+  scenario.ads.ApplyTo(world.System<Advertisement>());
   if (!world.LoadSceneNow(scenario.scene, &error)) return Refuse(err, cl.scenario.string() + ": /scene: " + error);
   if (!scenario.Bind(world, &error)) return Refuse(err, error);
 
@@ -120,7 +121,11 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
       if (cl.log)
         for (const auto& entries = world.log.Entries(); logged < entries.size(); ++logged)
           out << InlineJson(LogLine(frame, entries[logged])) << '\n';
-      if (frame % scenario.every == 0) out << InlineJson(TraceLine(world, scenario.trace, frame, startTime)) << '\n';
+      if (frame % scenario.every == 0) {
+        nlohmann::ordered_json line = TraceLine(world, scenario.trace, frame, startTime);
+        if (scenario.traceGui) line["gui"] = GuiJson(world);
+        out << InlineJson(line) << '\n';
+      }
     }
   } catch (const std::exception& e) {
     out.flush();
