@@ -76,14 +76,20 @@ int App::Start() {
   wo.contentRoot = content;
   wo.storePath = options.dataDir.empty() ? DefaultStorePath() : StorePathIn(options.dataDir);
   dataFolder = wo.storePath.parent_path();
+  std::string error;
+  instanceLock = InstanceLock::Acquire(dataFolder, &error);
+  if (!instanceLock) {
+    Say(error);
+    return 1;
+  }
   // Automated runs repeat themselves; a player's runs differ.
   wo.seed = options.seed         ? *options.seed
             : options.frames > 0 ? 1
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
+  storeNotice.text = world->Store().Damage();
 
-  std::string error;
   std::vector<std::string> scenes = world->BuildScenes(&error);
   if (scenes.empty()) {
     Say(error.empty() ? content.string() + "/build.json lists no scenes" : error);
@@ -176,6 +182,7 @@ void App::DrawFrame() {
   SDL_GetWindowSize(window->Handle(), &points, &unused);
   hud.Draw(*world, gui->TextFont(), static_cast<float>(w) / static_cast<float>(std::max(points, 1)));
   overlay.Draw(*world, stats, gui->OverlayFont());
+  storeNotice.Draw(gui->OverlayFont());
   gui->EndFrame();
 }
 

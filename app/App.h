@@ -9,7 +9,9 @@
 #include "app/AppOptions.h"
 #include "app/DebugOverlay.h"
 #include "app/HudDrawer.h"
+#include "app/InstanceLock.h"
 #include "app/LinkOpener.h"
+#include "app/StoreNotice.h"
 
 namespace sg {
 class World;
@@ -59,6 +61,7 @@ class App {
 
   AppOptions options;
   std::filesystem::path dataFolder;
+  std::unique_ptr<InstanceLock> instanceLock;  // held for the whole run
   std::unique_ptr<World> world;
   std::unique_ptr<Window> window;
   std::unique_ptr<Gui> gui;
@@ -70,6 +73,7 @@ class App {
   LinkOpener links;
   bool screenKeptAwake = false;
   DebugOverlay overlay;
+  StoreNotice storeNotice;
   FrameStats stats;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
   std::vector<float> frameTimes;      // of the run, for its closing line

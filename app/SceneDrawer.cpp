@@ -93,7 +93,10 @@ GLuint SceneDrawer::Texture(World& world, const std::string& name) {
   auto it = textures.find(name);
   if (it != textures.end()) return it->second;
   GLuint id = 0;
-  std::filesystem::path file = world.ContentRoot() / "textures" / (name + ".png");
+  // "textures/NAME", as texture assets are named, or NAME alone: content/textures/NAME.png.
+  const std::string prefix = "textures/";
+  std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+  std::filesystem::path file = world.ContentRoot() / "textures" / (bare + ".png");
   int w = 0, h = 0, channels = 0;
   if (unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
     glGenTextures(1, &id);

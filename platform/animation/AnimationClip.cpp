@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
 #include "platform/core/Reflection.h"
+#include "platform/core/StrictJson.h"
 
 namespace sg {
 
@@ -30,13 +31,15 @@ void ReadKeys(const json& keys, const std::string& path, float length, KeyCurve<
     const json& k = keys[i];
     std::string p = path + "/" + std::to_string(i);
     if (!k.is_array() || k.size() != 4) throw ClipError{p, "expected a key [time, x, y, z]"};
-    for (const json& n : k)
-      if (!n.is_number()) throw ClipError{p, "expected a key [time, x, y, z] of numbers"};
-    float t = k[0].get<float>();
+    float n[4];
+    for (size_t c = 0; c < 4; ++c)
+      if (!JsonFloat(k[c], &n[c]))
+        throw ClipError{p, "expected a key [time, x, y, z] of numbers within a float's range"};
+    float t = n[0];
     if (t < 0.0f || t > length)
       throw ClipError{p, "key time " + k[0].dump() + " lies outside the clip (0 to its length)"};
     if (!curve.Empty() && t <= curve.times.back()) throw ClipError{p, "key times must increase key by key"};
-    curve.Add(t, convert(Vector3{k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}));
+    curve.Add(t, convert(Vector3{n[1], n[2], n[3]}));
   }
 }
 
@@ -73,9 +76,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j, std::strin
     for (auto& [key, v] : j.items())
       if (key != "length" && key != "wrapMode" && key != "bones")
         throw ClipError{"/" + key, "unknown key of a clip (length, wrapMode, bones)"};
-    if (!j.contains("length") || !j["length"].is_number() || j["length"].get<float>() <= 0.0f)
+    if (!j.contains("length") || !JsonFloat(j["length"], &clip->length) || clip->length <= 0.0f)
       throw ClipError{"/length", "expected the clip's length in seconds, above 0"};
-    clip->length = j["length"].get<float>();
     if (j.contains("wrapMode")) {
       const EnumInfo* modes = registry::FindEnum(typeid(WrapMode));
       int mode = 0;

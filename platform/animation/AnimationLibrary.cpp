@@ -5,6 +5,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/StrictJson.h"
 
 namespace sg {
 
@@ -19,13 +20,10 @@ bool ReadJson(const fs::path& file, json& out, std::string* error) {
     if (error) *error = file.string() + ": cannot be read";
     return false;
   }
-  try {
-    out = json::parse(in);
-  } catch (const json::parse_error& e) {
-    if (error) *error = file.string() + ": broken JSON: " + e.what();
-    return false;
-  }
-  return true;
+  JsonFault fault;
+  if (ParseStrictJson(in, out, &fault)) return true;
+  if (error) *error = file.string() + ": " + (fault.path.empty() ? "" : fault.path + ": ") + fault.what;
+  return false;
 }
 
 // Loads through `cache`, keeping only what loaded.

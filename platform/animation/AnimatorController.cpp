@@ -1,6 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/core/StrictJson.h"
 
 namespace sg {
 
@@ -23,8 +24,9 @@ void ExpectKeys(const json& j, const std::string& path, std::initializer_list<co
 
 float NumberAt(const json& j, const char* key, float fallback, const std::string& path) {
   if (!j.contains(key)) return fallback;
-  if (!j[key].is_number()) throw ControllerError{path + "/" + key, "expected a number"};
-  return j[key].get<float>();
+  float value = 0;
+  if (!JsonFloat(j[key], &value)) throw ControllerError{path + "/" + key, "expected a number within a float's range"};
+  return value;
 }
 
 std::shared_ptr<AnimationClip> ClipAt(const json& j, const std::string& path,
@@ -117,8 +119,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
       if (!j["parameters"].is_object())
         throw ControllerError{"/parameters", "expected {\"name\": starting value, ...}"};
       for (auto& [key, v] : j["parameters"].items()) {
-        if (!v.is_number()) throw ControllerError{"/parameters/" + key, "expected a number"};
-        controller->parameters.emplace_back(key, v.get<float>());
+        float value = 0;
+        if (!JsonFloat(v, &value))
+          throw ControllerError{"/parameters/" + key, "expected a number within a float's range"};
+        controller->parameters.emplace_back(key, value);
       }
     }
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty())

@@ -18,7 +18,9 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string text) {
   if (echo) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
+  if (entries.size() == maxEntries) entries.pop_front();
   entries.push_back({level, std::move(text), frame});
+  ++written;
 }
 
 int Log::Count(LogLevel level) const {

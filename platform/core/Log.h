@@ -1,8 +1,8 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace sg {
 
@@ -15,9 +15,12 @@ struct LogEntry {
   long long frame;
 };
 
-// The engine's debug log. Tests read it back; the desktop build also prints it.
+// The engine's debug log. Tests read it back; the desktop build also prints it. It keeps the
+// newest `maxEntries` lines, so a long game full of warnings cannot eat the memory.
 class Log {
  public:
+  static constexpr size_t maxEntries = 10000;
+
   void Write(LogLevel level, std::string text);
   template <class... A>
   void Info(fmt::format_string<A...> f, A&&... a) {
@@ -32,16 +35,19 @@ class Log {
     Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
   }
 
-  const std::vector<LogEntry>& Entries() const { return entries; }
+  const std::deque<LogEntry>& Entries() const { return entries; }
+  // Lines written since the start, kept or not: line n (from 0) is Entries()[n - (Written() - size)].
+  long long Written() const { return written; }
   int Count(LogLevel level) const;
   bool Contains(LogLevel level, const std::string& fragment) const;
-  void Clear() { entries.clear(); }
+  void Clear() { entries.clear(); }  // Written() goes on counting
 
   bool echo = false;    // also print each line to stderr
   long long frame = 0;  // stamped on new entries by the world
 
  private:
-  std::vector<LogEntry> entries;
+  std::deque<LogEntry> entries;
+  long long written = 0;
 };
 
 }  // namespace sg

@@ -1,11 +1,14 @@
 #include "platform/core/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
 #include "platform/core/Register.h"
+#include "platform/core/StrictJson.h"
 #include "platform/core/World.h"
 
 namespace sg {
@@ -26,18 +29,32 @@ std::unordered_map<std::type_index, AssetLoader>& AssetLoaders() {
   return loaders;
 }
 
-bool NumberOf(const json& j, float* out) {
-  if (!j.is_number()) return false;
-  *out = j.get<float>();
-  return true;
-}
-
 bool Numbers(const json& j, size_t minCount, size_t maxCount, float* out) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
   for (size_t i = 0; i < j.size(); ++i)
-    if (!NumberOf(j[i], &out[i])) return false;
+    if (!JsonFloat(j[i], &out[i])) return false;
   return true;
 }
+
+// A number, or a list of them, that holds one a float cannot: it would turn into infinity.
+bool BeyondFloat(const json& j) {
+  float unused;
+  if (j.is_number()) return !JsonFloat(j, &unused);
+  if (j.is_array())
+    for (const json& x : j)
+      if (x.is_number() && !JsonFloat(x, &unused)) return true;
+  return false;
+}
+// Only such a quaternion can be normalised; a zero or overflowing one would give NaN.
+bool HasLength(const Quaternion& q) {
+  float length = glm::length(q);
+  return std::isfinite(length) && length > 0;
+}
+
+constexpr const char* beyondFloat = "a number is beyond a float's range (about 3.4e38)";
+
+// Objects inside objects in one file; a deeper file is refused before it can exhaust the stack.
+constexpr int maxObjectDepth = 50;
 
 // Thrown inside one load and caught at its top: carries the JSON path and the complaint.
 struct LoadError {
@@ -51,11 +68,15 @@ bool AnyFromJson(World& world, const json& j, const RefResolver& resolveRef, Val
     out = Value();
   else if (j.is_boolean())
     out = Value(j.get<bool>());
-  else if (j.is_number_integer())
-    out = Value(static_cast<int>(j.get<long long>()));
-  else if (j.is_number())
-    out = Value(j.get<float>());
-  else if (j.is_string())
+  else if (j.is_number()) {
+    int integer = 0;
+    float number = 0;
+    if (j.is_number_integer() ? !JsonInt(j, &integer) : !JsonFloat(j, &number)) {
+      if (error) *error = j.is_number_integer() ? "the integer is beyond a 32-bit integer's range" : beyondFloat;
+      return false;
+    }
+    out = j.is_number_integer() ? Value(integer) : Value(number);
+  } else if (j.is_string())
     out = Value(j.get<std::string>());
   else if (j.is_object()) {
     Object* target = nullptr;
@@ -123,29 +144,43 @@ bool ValueFromJson(World& world, const json& j, const ValueShape& shape, const R
     return false;
   };
   float n[4] = {0, 0, 0, 1};
+  int integer = 0;
+  bool floats = shape.kind == FieldKind::Float || shape.kind == FieldKind::Vector2 ||
+                shape.kind == FieldKind::Vector3 || shape.kind == FieldKind::Quaternion ||
+                shape.kind == FieldKind::Color || shape.kind == FieldKind::Rect;
+  if (floats && BeyondFloat(j)) return fail(beyondFloat);
   switch (shape.kind) {
     case FieldKind::Bool:
       if (!j.is_boolean()) return fail("expected true or false");
       out = Value(j.get<bool>());
       return true;
     case FieldKind::Int:
+      if (!JsonInt(j, &integer))
+        return fail(j.is_number_integer() ? "the integer is beyond a 32-bit integer's range"
+                                          : "expected " + shape.Describe());
+      out = Value(integer);
+      return true;
     case FieldKind::LayerMask:
+      // A mask of all 32 layers is written as 4294967295 or as -1.
       if (j.is_number_integer()) {
-        out = Value(static_cast<int>(j.get<long long>()));
+        bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= 0xffffffffu
+                                           : j.get<int64_t>() >= std::numeric_limits<int>::min();
+        if (!fits) return fail("the mask is beyond 32 bits");
+        out = Value(static_cast<int>(static_cast<uint32_t>(j.get<int64_t>())));
         return true;
       }
-      if (shape.kind == FieldKind::LayerMask && j.is_array()) {
+      if (j.is_array()) {
         ValueList layers;
         for (auto& x : j) {
-          if (!x.is_number_integer()) return fail("expected layer numbers 0 to 31");
-          layers.push_back(Value(x.get<int>()));
+          if (!JsonInt(x, &integer) || integer < 0 || integer > 31) return fail("expected layer numbers 0 to 31");
+          layers.push_back(Value(integer));
         }
         out = Value(std::move(layers));
         return true;
       }
       return fail("expected " + shape.Describe());
     case FieldKind::Float:
-      if (!NumberOf(j, n)) return fail("expected a number");
+      if (!JsonFloat(j, n)) return fail("expected a number");
       out = Value(n[0]);
       return true;
     case FieldKind::String:
@@ -163,10 +198,10 @@ bool ValueFromJson(World& world, const json& j, const ValueShape& shape, const R
     case FieldKind::Quaternion:
       if (Numbers(j, 3, 3, n))
         out = Value(Euler(n[0], n[1], n[2]));
-      else if (Numbers(j, 4, 4, n))
+      else if (Numbers(j, 4, 4, n) && HasLength(Quaternion(n[3], n[0], n[1], n[2])))
         out = Value(glm::normalize(Quaternion(n[3], n[0], n[1], n[2])));
       else
-        return fail("expected a rotation: Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        return fail("expected a rotation: Euler angles [x, y, z] or a quaternion [x, y, z, w] of some length");
       return true;
     case FieldKind::Color:
       if (!Numbers(j, 3, 4, n)) return fail("expected a colour [r, g, b] or [r, g, b, a]");
@@ -320,17 +355,25 @@ class FileLoader {
   json Parse() {
     std::ifstream in(file);
     if (!in) throw LoadError{"", "cannot be read"};
-    try {
-      return json::parse(in);
-    } catch (const json::parse_error& e) {
-      throw LoadError{"", std::string("broken JSON: ") + e.what()};
-    }
+    json doc;
+    JsonFault fault;
+    if (!ParseStrictJson(in, doc, &fault)) throw LoadError{fault.path, fault.what};
+    return doc;
+  }
+
+  // Ids are any 64-bit signed integer; one beyond that range would wrap onto another id.
+  static bool IdOf(const json& j, long long* id) {
+    if (!j.is_number_integer() ||
+        (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<long long>::max())))
+      return false;
+    *id = j.get<long long>();
+    return true;
   }
 
   void Remember(const json& o, const std::string& path, Object* target) {
     if (!o.contains("id")) return;
-    if (!o["id"].is_number_integer()) throw LoadError{path + "/id", "expected an integer id"};
-    long long id = o["id"].get<long long>();
+    long long id = 0;
+    if (!IdOf(o["id"], &id)) throw LoadError{path + "/id", "expected an integer id"};
     if (!ids.emplace(id, target).second) throw LoadError{path + "/id", "id " + std::to_string(id) + " is used twice"};
   }
 
@@ -338,8 +381,10 @@ class FileLoader {
     if (!ok) throw LoadError{path, what};
   }
 
-  SceneObject* ReadObject(const json& o, const std::string& path, SceneObject* parent) {
+  SceneObject* ReadObject(const json& o, const std::string& path, SceneObject* parent, int depth = 0) {
     if (!o.is_object()) throw LoadError{path, "expected an object"};
+    if (depth > maxObjectDepth)
+      throw LoadError{path, "objects nest deeper than " + std::to_string(maxObjectDepth) + " levels of children"};
     SceneObject* obj = o.contains("prefab") ? ReadPrefabInstance(o, path) : NewObject(o, path);
     if (parent) obj->GetTransform().SetParent(&parent->GetTransform(), false);
     Remember(o, path, obj);
@@ -354,8 +399,9 @@ class FileLoader {
         Expect(v.is_string(), p, "expected a string");
         obj->tag = v.get<std::string>();
       } else if (key == "layer") {
-        Expect(v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31, p, "expected a layer from 0 to 31");
-        obj->SetLayer(v.get<int>());
+        int layer = -1;
+        Expect(JsonInt(v, &layer) && layer >= 0 && layer <= 31, p, "expected a layer from 0 to 31");
+        obj->SetLayer(layer);
       } else if (key == "active") {
         Expect(v.is_boolean(), p, "expected true or false");
         obj->SetActive(v.get<bool>());
@@ -375,7 +421,8 @@ class FileLoader {
     if (o.contains("children")) {
       const json& list = o["children"];
       if (!list.is_array()) throw LoadError{path + "/children", "expected a list of objects"};
-      for (size_t i = 0; i < list.size(); ++i) ReadObject(list[i], path + "/children/" + std::to_string(i), obj);
+      for (size_t i = 0; i < list.size(); ++i)
+        ReadObject(list[i], path + "/children/" + std::to_string(i), obj, depth + 1);
     }
     return obj;
   }
@@ -402,6 +449,7 @@ class FileLoader {
     if (!t.is_object()) throw LoadError{path, "expected {\"position\", \"rotation\", \"scale\"}"};
     for (auto& [key, v] : t.items()) {
       float n[3];
+      if (BeyondFloat(v)) throw LoadError{path + "/" + key, beyondFloat};
       if (!Numbers(v, 3, 3, n)) throw LoadError{path + "/" + key, "expected [x, y, z]"};
       Vector3 x{n[0], n[1], n[2]};
       if (key == "position")
@@ -464,11 +512,11 @@ class FileLoader {
   }
 
   bool ResolveRef(const json& j, Object** target, std::string* error) {
-    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer()) {
+    long long id = 0;
+    if (!j.is_object() || !j.contains("ref") || !IdOf(j["ref"], &id)) {
       *error = "expected a reference {\"ref\": id} or null";
       return false;
     }
-    long long id = j["ref"].get<long long>();
     auto it = ids.find(id);
     if (it == ids.end()) {
       *error = "no object or component with id " + std::to_string(id) + " in this file";

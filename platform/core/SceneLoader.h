@@ -29,6 +29,9 @@ struct LoadedTree {
 //          "components": [...], "children": [...]}
 // A reference is {"ref": ID}, optionally with "path": "child/grandchild" below that object and
 // "component": "Type" to take that component of it, or null.
+// Also refused: a key written twice, a number beyond its field's range (a float's is about 3.4e38,
+// an integer's 32 bits, never wrapped), objects nested more than 50 levels of children deep, and
+// nesting beyond 128 arrays and objects in any value.
 class SceneLoader {
  public:
   static bool LoadScene(World& world, const std::filesystem::path& file, LoadedTree& out, std::string* error);

@@ -1,15 +1,57 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace sg {
 
+namespace {
+
+// The ancestors of a transform, root first, walked without recursion so that a deep hierarchy
+// cannot exhaust the stack; the usual shallow ones stay off the heap.
+class RootFirst {
+ public:
+  explicit RootFirst(const Transform* t) {
+    for (; t; t = t->Parent())
+      if (count < near.size())
+        near[count++] = t;
+      else
+        far.push_back(t);
+  }
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (auto it = far.rbegin(); it != far.rend(); ++it) visit(**it);
+    for (size_t i = count; i-- > 0;) visit(*near[i]);
+  }
+
+ private:
+  std::array<const Transform*, 32> near{};
+  size_t count = 0;
+  std::vector<const Transform*> far;
+};
+
+Vector3 DivideByScale(const Vector3& v, const Vector3& scale) {
+  return {scale.x != 0 ? v.x / scale.x : 0.0f, scale.y != 0 ? v.y / scale.y : 0.0f,
+          scale.z != 0 ? v.z / scale.z : 0.0f};
+}
+
+}  // namespace
+
 Vector3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quaternion Transform::Rotation() const {
+  Quaternion q{1, 0, 0, 0};
+  bool first = true;
+  RootFirst(this).ForEach([&](const Transform& t) {
+    q = first ? t.localRotation : q * t.localRotation;
+    first = false;
+  });
+  return q;
+}
 
 void Transform::SetPosition(const Vector3& p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
 
@@ -17,36 +59,53 @@ void Transform::SetRotation(const Quaternion& q) {
   localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
-Vector3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+Vector3 Transform::LossyScale() const {
+  Vector3 s{1, 1, 1};
+  bool first = true;
+  RootFirst(this).ForEach([&](const Transform& t) {
+    s = first ? t.localScale : s * t.localScale;
+    first = false;
+  });
+  return s;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-  Vector3 local = localRotation * (localScale * p) + localPosition;
-  return parent ? parent->TransformPoint(local) : local;
+  Vector3 x = p;
+  for (const Transform* t = this; t; t = t->parent) x = t->localRotation * (t->localScale * x) + t->localPosition;
+  return x;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  Vector3 inParent = parent ? parent->InverseTransformPoint(p) : p;
-  Vector3 unrotated = glm::inverse(localRotation) * (inParent - localPosition);
-  return {localScale.x != 0 ? unrotated.x / localScale.x : 0.0f, localScale.y != 0 ? unrotated.y / localScale.y : 0.0f,
-          localScale.z != 0 ? unrotated.z / localScale.z : 0.0f};
+  Vector3 x = p;
+  RootFirst(this).ForEach([&](const Transform& t) {
+    x = DivideByScale(glm::inverse(t.localRotation) * (x - t.localPosition), t.localScale);
+  });
+  return x;
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-  Vector3 local = localRotation * (localScale * v);
-  return parent ? parent->TransformVector(local) : local;
+  Vector3 x = v;
+  for (const Transform* t = this; t; t = t->parent) x = t->localRotation * (t->localScale * x);
+  return x;
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  Vector3 inParent = parent ? parent->InverseTransformVector(v) : v;
-  Vector3 unrotated = glm::inverse(localRotation) * inParent;
-  return {localScale.x != 0 ? unrotated.x / localScale.x : 0.0f, localScale.y != 0 ? unrotated.y / localScale.y : 0.0f,
-          localScale.z != 0 ? unrotated.z / localScale.z : 0.0f};
+  Vector3 x = v;
+  RootFirst(this).ForEach(
+      [&](const Transform& t) { x = DivideByScale(glm::inverse(t.localRotation) * x, t.localScale); });
+  return x;
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(Matrix4(1.0f), localScale);
-  return parent ? parent->LocalToWorldMatrix() * local : local;
+  Matrix4 m(1.0f);
+  bool first = true;
+  RootFirst(this).ForEach([&](const Transform& t) {
+    Matrix4 local = glm::translate(Matrix4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+                    glm::scale(Matrix4(1.0f), t.localScale);
+    m = first ? local : m * local;
+    first = false;
+  });
+  return m;
 }
 
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/SceneLoader.h"
+#include "platform/core/StrictJson.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace sg {
@@ -17,6 +18,7 @@ World::World(WorldOptions opts) : random(opts.seed), options(std::move(opts)) {
     if (!store) log.Error("{}; progress will not be kept this run", error);
   }
   if (!store) store = KeyValueStore::OpenInMemory();
+  if (!store->Damage().empty()) log.Error("{}", store->Damage());
 }
 
 World::~World() {
@@ -207,7 +209,22 @@ const SceneObject* World::LoadPrefab(const std::string& nameOrPath, std::string*
   if (auto it = prefabCache.find(key); it != prefabCache.end()) return it->second;
   LoadedTree tree;
   std::string e;
-  if (!SceneLoader::LoadPrefab(*this, file, tree, &e)) {
+  bool loaded = false;
+  // A prefab is cached only once loaded, so one inside itself would otherwise load forever.
+  constexpr size_t maxPrefabNesting = 8;
+  bool cycle = std::find(prefabsLoading.begin(), prefabsLoading.end(), key) != prefabsLoading.end();
+  if (cycle || prefabsLoading.size() >= maxPrefabNesting) {
+    std::string chain;
+    for (const std::string& k : prefabsLoading) chain += std::filesystem::path(k).stem().string() + " > ";
+    e = cycle ? fmt::format("{}: the prefab contains itself ({}{})", file.string(), chain, file.stem().string())
+              : fmt::format("{}: prefabs nest more than {} files deep ({}{})", file.string(), maxPrefabNesting, chain,
+                            file.stem().string());
+  } else {
+    prefabsLoading.push_back(key);
+    loaded = SceneLoader::LoadPrefab(*this, file, tree, &e);
+    prefabsLoading.pop_back();
+  }
+  if (!loaded) {
     if (error)
       *error = e;
     else
@@ -354,8 +371,15 @@ std::vector<std::string> World::BuildScenes(std::string* error) const {
     if (error) *error = (options.contentRoot / "build.json").string() + ": cannot be read";
     return scenes;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array()) {
+  nlohmann::json j;
+  JsonFault fault;
+  if (!ParseStrictJson(in, j, &fault)) {
+    if (error)
+      *error = (options.contentRoot / "build.json").string() + ": " + (fault.path.empty() ? "" : fault.path + ": ") +
+               fault.what;
+    return scenes;
+  }
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     if (error) *error = (options.contentRoot / "build.json").string() + ": expected {\"scenes\": [names]}";
     return scenes;
   }

@@ -67,6 +67,7 @@ class World {
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation);
   // A prefab from content/prefabs/NAME.json (or a path), parsed once and kept as a template.
+  // A prefab that contains itself, or prefabs nested more than 8 files deep, is an error.
   const SceneObject* LoadPrefab(const std::string& nameOrPath, std::string* error = nullptr);
   void DontDestroyOnLoad(SceneObject& object);
 
@@ -133,6 +134,7 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects;    // creation order; hierarchy via transforms
   std::vector<std::unique_ptr<SceneObject>> templates;  // prefab templates, never woken
   std::unordered_map<std::string, SceneObject*> prefabCache;
+  std::vector<std::string> prefabsLoading;  // outermost first, while prefab files load
   std::vector<Behaviour*> toStart, updateList, fixedList, lateList, guiList, sceneLoadedList;
   struct DelayedDestroy {
     Ref<Object> target;

@@ -12,7 +12,8 @@ namespace sg {
 enum class BlendMode { Opaque, Transparent, Additive };
 
 // How a renderer's surface looks: a colour (multiplied with the mesh's vertex colours, alpha
-// included) and an optional texture named by the content (empty: untextured). An unlit surface
+// included) and an optional texture named by the content, "textures/NAME" or NAME
+// (content/textures/NAME.png; empty: untextured). An unlit surface
 // shows its colour as it is, without light, shadow or fog.
 struct Material {
   Color color{1, 1, 1, 1};

@@ -6,6 +6,7 @@
 
 #include "platform/core/Register.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/StrictJson.h"
 
 namespace sg {
 
@@ -14,10 +15,8 @@ namespace {
 bool ColorFromJson(const nlohmann::json& j, Color& out) {
   if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
   float c[4] = {0, 0, 0, 1};
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    c[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!JsonFloat(j[i], &c[i])) return false;
   out = {c[0], c[1], c[2], c[3]};
   return true;
 }
@@ -32,8 +31,10 @@ std::shared_ptr<SkyMaterial> SkyMaterial::Load(const std::filesystem::path& file
   };
   std::ifstream in(file);
   if (!in) return fail("cannot be read");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return fail("expected a JSON object");
+  nlohmann::json j;
+  JsonFault fault;
+  if (!ParseStrictJson(in, j, &fault)) return fail((fault.path.empty() ? "" : fault.path + ": ") + fault.what);
+  if (!j.is_object()) return fail("expected a JSON object");
   auto sky = std::make_shared<SkyMaterial>();
   sky->name = name;
   for (auto& [key, value] : j.items()) {

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <limits>
+#include <map>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/core/BitCast.h"
@@ -60,6 +63,61 @@ bool QueryInt(sqlite3* db, const char* sql, std::int64_t* out, std::string* why)
     return rc == SQLITE_ROW;
 }
 
+// One transaction's worth of creation, for a new file or one that has it already.
+std::string SchemaSql() {
+    return "CREATE TABLE IF NOT EXISTS entries("
+           "  key TEXT PRIMARY KEY NOT NULL,"
+           "  kind INTEGER NOT NULL,"
+           // Floats are kept as their bit pattern: exact, and NaN would otherwise become NULL.
+           "  value INTEGER NOT NULL"
+           ") WITHOUT ROWID;"
+           "PRAGMA user_version=" +
+           std::to_string(SchemaVersion) + ";PRAGMA application_id=" + std::to_string(ApplicationId) + ";";
+}
+
+// The last failure was a damaged page, not a lock, a full disk or a foreign file.
+bool IsCorrupt(sqlite3* db) { return (sqlite3_errcode(db) & 0xff) == SQLITE_CORRUPT; }
+// The last failure was another connection in the way.
+bool IsBusy(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Runs a statement whose first row's first column is text (a check's verdict).
+bool QueryText(sqlite3* db, const char* sql, std::string* out, std::string* why) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+        return false;
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        *out = text ? text : "";
+    } else {
+        *why = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_ROW;
+}
+
+// Renames a damaged store (and a log of writes it may still have) to the first free
+// "NAME.damaged", "NAME.damaged-2", ... beside it; empty when that fails.
+std::filesystem::path SetAside(const std::filesystem::path& file, std::string* why) {
+    std::error_code ec;
+    std::filesystem::path aside = file.string() + ".damaged";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+        aside = file.string() + ".damaged-" + std::to_string(n);
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        *why = ec.message();
+        return {};
+    }
+    std::filesystem::rename(file.string() + "-wal", aside.string() + "-wal", ec);
+    std::filesystem::remove(file.string() + "-shm", ec);
+    return aside;
+}
+
 } // namespace
 
 KeyValueStore::KeyValueStore(sqlite3* db, std::filesystem::path file)
@@ -89,36 +147,103 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
     if (std::filesystem::is_directory(file, ec)) return fail("it is a folder");
 
+    std::unique_ptr<KeyValueStore> store;
+    std::string why;
+    switch (ConnectWhenFree(file, store, &why)) {
+    case Opened::Sound:
+        return store;
+    case Opened::Busy:
+    case Opened::Refused:
+        return fail(why);
+    case Opened::Damaged:
+        break;
+    }
+    // Our own file with damaged pages: keep what can be read in a fresh file, and keep the
+    // damaged one beside it for whoever wants to look closer.
+    const std::vector<Entry> kept = store->ReadWhatRemains();
+    store.reset();
+    const std::filesystem::path aside = SetAside(file, &why);
+    if (aside.empty()) return fail("it is damaged (" + why + ") and cannot be set aside");
+    if (ConnectWhenFree(file, store, &why) != Opened::Sound || !store->PutAll(kept, &why))
+        return fail("it was damaged and set aside as '" + aside.string() + "', and a fresh one fails: " + why);
+    store->damage = "the store '" + file.string() + "' was damaged; " + std::to_string(kept.size()) +
+                    " keys could still be read and are kept, the damaged file is set aside as '" +
+                    aside.string() + "'";
+    return store;
+}
+
+KeyValueStore::Opened KeyValueStore::ConnectWhenFree(const std::filesystem::path& file,
+                                                     std::unique_ptr<KeyValueStore>& store,
+                                                     std::string* why) {
+    // Some of SQLite's waits for another connection (switching a new file to WAL, recovering
+    // its index) give up at once instead of calling the busy handler: try again for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    Opened opened = Connect(file, store, why);
+    while (opened == Opened::Busy && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        opened = Connect(file, store, why);
+    }
+    return opened;
+}
+
+KeyValueStore::Opened KeyValueStore::Connect(const std::filesystem::path& file,
+                                             std::unique_ptr<KeyValueStore>& store,
+                                             std::string* why) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                        SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     // Owns the handle from here on, even a failed one, so every path closes it.
-    std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, file));
-    if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "out of memory");
+    store.reset(new KeyValueStore(db, file));
+    auto refuse = [&](const std::string& reason, bool busy = false) {
+        *why = reason;
+        store.reset();
+        return busy ? Opened::Busy : Opened::Refused;
+    };
+    if (rc != SQLITE_OK) return refuse(db ? sqlite3_errmsg(db) : "out of memory");
 
     sqlite3_extended_result_codes(db, 1);
     // Another process (the simulator, a second game) may hold the lock briefly.
     sqlite3_busy_timeout(db, 5000);
     // SQLite silently falls back to read-only for a write-protected file; a
     // store that cannot keep writes is an error the caller should see.
-    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+    if (sqlite3_db_readonly(db, "main") == 1) return refuse("the file is read-only");
 
-    std::string why;
+    // The identity check and the table's creation are one write transaction, so two first
+    // opens at once cannot see each other half done. Reading the header before anything is
+    // written refuses a foreign file untouched.
+    if (!Exec(db, "BEGIN IMMEDIATE", why)) return refuse(*why, IsBusy(db));
+    auto rollback = [&](const std::string& reason) {
+        const bool busy = IsBusy(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return refuse(reason, busy);
+    };
     std::int64_t version = 0;
-    // Reading the header first refuses a foreign file before anything is written to it.
-    if (!QueryInt(db, "PRAGMA user_version", &version, &why)) return fail(why);
-    if (version > SchemaVersion)
-        return fail("made by a newer version (schema " + std::to_string(version) + ")");
     std::int64_t applicationId = 0;
     std::int64_t tables = 0;
-    if (!QueryInt(db, "PRAGMA application_id", &applicationId, &why) ||
-        !QueryInt(db, "SELECT count(*) FROM sqlite_schema", &tables, &why))
-        return fail(why);
+    if (!QueryInt(db, "PRAGMA user_version", &version, why) ||
+        !QueryInt(db, "PRAGMA application_id", &applicationId, why))
+        return rollback(*why);
+    if (version > SchemaVersion)
+        return rollback("made by a newer version (schema " + std::to_string(version) + ")");
+    if (!QueryInt(db, "SELECT count(*) FROM sqlite_schema", &tables, why)) {
+        if (applicationId != ApplicationId || !IsCorrupt(db)) return rollback(*why);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Opened::Damaged; // ours, with a damaged table list
+    }
     if (applicationId != ApplicationId && (applicationId != 0 || tables != 0))
-        return fail("the file is another program's database");
+        return rollback("the file is another program's database");
+    if (tables == 0 && !Exec(db, SchemaSql().c_str(), why)) return rollback(*why);
+    if (!Exec(db, "COMMIT", why)) return rollback(*why);
 
+    // A damaged page would otherwise go unnoticed until its keys silently read as absent.
+    std::string verdict;
+    if (!QueryText(db, "PRAGMA quick_check(1)", &verdict, why)) {
+        if (!IsCorrupt(db)) return refuse(*why, IsBusy(db));
+        return Opened::Damaged;
+    }
+    if (verdict != "ok") return Opened::Damaged;
     // WAL: one sync per commit; synchronous=FULL makes that sync happen before
     // the commit returns, so a returned Set is on disk. A browser tab closes
     // without warning and never checkpoints a WAL, whose files would then only
@@ -128,11 +253,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 #else
     const char* journal = "PRAGMA journal_mode=WAL";
 #endif
-    if (!Exec(db, journal, &why) ||
-        !Exec(db, "PRAGMA synchronous=FULL", &why))
-        return fail(why);
-    if (!store->Prepare(&why)) return fail(why);
-    return store;
+    if (!Exec(db, journal, why) || !Exec(db, "PRAGMA synchronous=FULL", why) ||
+        !store->Prepare(why))
+        return refuse(*why, IsBusy(db));
+    return Opened::Sound;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
@@ -141,27 +265,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
                                    nullptr);
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, {}));
     std::string why;
-    if (rc != SQLITE_OK || !store->Prepare(&why)) return nullptr; // only when out of memory
+    if (rc != SQLITE_OK || !Exec(db, SchemaSql().c_str(), &why) || !store->Prepare(&why))
+        return nullptr; // only when out of memory
     return store;
 }
 
 bool KeyValueStore::Prepare(std::string* why) {
-    // One transaction, so a crash during creation leaves either no table or a complete one.
-    const std::string schema =
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS entries("
-        "  key TEXT PRIMARY KEY NOT NULL,"
-        "  kind INTEGER NOT NULL,"
-        // Floats are kept as their bit pattern: exact, and NaN would otherwise become NULL.
-        "  value INTEGER NOT NULL"
-        ") WITHOUT ROWID;"
-        "PRAGMA user_version=" + std::to_string(SchemaVersion) + ";"
-        "PRAGMA application_id=" + std::to_string(ApplicationId) + ";"
-        "COMMIT;";
-    if (!Exec(db, schema.c_str(), why)) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&getStatement, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2"},
         {&hasStatement, "SELECT 1 FROM entries WHERE key = ?1"},
@@ -177,6 +286,41 @@ bool KeyValueStore::Prepare(std::string* why) {
         }
     }
     return true;
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::ReadWhatRemains() const {
+    // A scan stops at the first damaged page; one from each end gets the keys on both sides.
+    std::map<std::string, Entry> found;
+    for (const char* sql : {"SELECT key, kind, value FROM entries ORDER BY key",
+                            "SELECT key, kind, value FROM entries ORDER BY key DESC"}) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            if (!text || sqlite3_column_type(statement, 2) != SQLITE_INTEGER) continue;
+            std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+            const int kind = sqlite3_column_int(statement, 1);
+            const std::int64_t value = sqlite3_column_int64(statement, 2);
+            if ((kind == KindInt || kind == KindFloat) && value >= std::numeric_limits<std::int32_t>::min() &&
+                value <= std::numeric_limits<std::int32_t>::max())
+                found.emplace(key, Entry{key, kind, static_cast<std::int32_t>(value)});
+        }
+        sqlite3_finalize(statement);
+    }
+    std::vector<Entry> out;
+    for (auto& [key, entry] : found) out.push_back(std::move(entry));
+    return out;
+}
+
+bool KeyValueStore::PutAll(const std::vector<Entry>& entries, std::string* why) {
+    if (!Exec(db, "BEGIN IMMEDIATE", why)) return false;
+    for (const Entry& e : entries)
+        if (!Put(e.key, e.kind, e.value)) {
+            *why = lastError;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    return Exec(db, "COMMIT", why);
 }
 
 void KeyValueStore::Fail(std::string_view what) const {

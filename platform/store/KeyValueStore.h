@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,6 +27,9 @@ public:
     // file and the reason. A file that is not a store is never modified.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
                                                std::string* error = nullptr);
+
+    // A store of ours whose file is damaged opens all the same: the keys that can still be read
+    // are kept in a fresh file, the damaged one is renamed beside it, and Damage() says so.
 
     // A store that lives only as long as the object, for tests and tools.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
@@ -56,12 +60,27 @@ public:
 
     // The message of the last failed operation; empty if none failed.
     const std::string& LastError() const { return lastError; }
+    // Why the file was replaced when it opened damaged (what was kept, where the old one went);
+    // empty for a sound file.
+    const std::string& Damage() const { return damage; }
     // The backing file; empty for an in-memory store.
     const std::filesystem::path& File() const { return file; }
 
 private:
+    enum class Opened { Sound, Damaged, Busy, Refused };
+    struct Entry {
+        std::string key;
+        int kind;
+        std::int32_t value;
+    };
     KeyValueStore(sqlite3* db, std::filesystem::path file);
+    static Opened ConnectWhenFree(const std::filesystem::path& file,
+                                  std::unique_ptr<KeyValueStore>& store, std::string* why);
+    static Opened Connect(const std::filesystem::path& file, std::unique_ptr<KeyValueStore>& store,
+                          std::string* why);
     bool Prepare(std::string* why);
+    std::vector<Entry> ReadWhatRemains() const;
+    bool PutAll(const std::vector<Entry>& entries, std::string* why);
     bool Put(std::string_view key, int kind, std::int32_t value);
     bool Read(std::string_view key, int kind, std::int64_t* value) const;
     void Fail(std::string_view what) const;
@@ -75,6 +94,7 @@ private:
     sqlite3_stmt* deleteAllStatement = nullptr;
     mutable std::string lastError;
     std::function<void()> onWrite;
+    std::string damage;
 };
 
 } // namespace sg

@@ -187,7 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/walk"}, {"name": "A", "clip": "clips/g/run"}]}]})",
             "/layers/0/states/1/name", "named twice"},
         BrokenController{R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/walk", "loop": true}]}]})",
-                         "/layers/0/states/0/loop", "unknown key"}));
+                         "/layers/0/states/0/loop", "unknown key"},
+        BrokenController{R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/walk", "speed": 1e39}]}]})",
+                         "/layers/0/states/0/speed", "within a float's range"},
+        BrokenController{R"({"parameters": {"S": 1e400}, "layers": []})", "/parameters/S", "number overflow"},
+        BrokenController{R"({"layers": [{"states": [{"name": "A", "clip": "clips/g/walk", "clip": "clips/g/run"}]}]})",
+                         "/layers/0/states/0/clip", "written twice"}));
 
 }  // namespace
 }  // namespace sg::test

@@ -122,7 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"", "", R"("clipSet": "clips/nothere")", {"/objects/0/components/0/clipSet", "no such folder"}},
         BrokenCase{
             "clips/bad/a.json", "{", R"("clipSet": "clips/bad")", {"clipSet", "clips/bad/a.json", "broken JSON"}},
-        BrokenCase{"", "", R"("cullingType": "Sometimes")", {"cullingType", "AlwaysAnimate", nullptr}}));
+        BrokenCase{"", "", R"("cullingType": "Sometimes")", {"cullingType", "AlwaysAnimate", nullptr}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "bones": {"arm": {"position": [[0, 1e400, 0, 0]]}}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"clips/bad/a.json", "/bones/arm/position/0/1", "number overflow"}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "bones": {"arm": {"scale": [[0, 1, 1e39, 1]]}}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"/bones/arm/scale/0", "within a float's range", nullptr}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1e39, "bones": {}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"/length", "above 0", nullptr}},
+        BrokenCase{"clips/bad/a.json",
+                   R"({"length": 1, "bones": {"arm": {}, "arm": {}}})",
+                   R"("clips": ["clips/bad/a"])",
+                   {"/bones/arm", "the key \"arm\" is written twice", nullptr}}));
 
 TEST_F(ClipAssetTest, TwoClipsOfOneNameKeepTheLaterWithAWarning) {
   Write("clips/other/idle.json", kWave);

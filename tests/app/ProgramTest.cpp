@@ -1,5 +1,8 @@
 // Runs the real program the way a player or a script starts it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -43,7 +46,8 @@ class Program : public testing::Test {
     std::ofstream(content / "build.json") << R"({"scenes": ["first"]})";
   }
   void TearDown() override { std::filesystem::remove_all(content); }
-  std::string Content() const { return "--content " + content.string(); }
+  // Each test's own data folder: one game runs per folder, and tests run side by side.
+  std::string Content() const { return "--content " + content.string() + " --data-dir " + (content / "data").string(); }
   std::filesystem::path content;
 };
 
@@ -51,6 +55,19 @@ TEST_F(Program, WithoutADisplaySaysSoInOneLine) {
   Outcome o = RunProgram("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", Content() + " --frames 1");
   EXPECT_EQ(1, o.exitCode) << o.output;
   EXPECT_NE(std::string::npos, o.output.find("no display")) << o.output;
+  EXPECT_EQ(1, Lines(o.output)) << o.output;
+}
+
+TEST_F(Program, ASecondGameOnOneDataFolderSaysSoAndStops) {
+  std::filesystem::path data = content / "data";
+  std::filesystem::create_directories(data);
+  int held = open((data / "instance.lock").c_str(), O_RDWR | O_CREAT, 0644);  // the first game's lock
+  ASSERT_EQ(0, flock(held, LOCK_EX | LOCK_NB));
+  Outcome o = RunProgram("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", Content() + " --frames 1");
+  close(held);
+  EXPECT_EQ(1, o.exitCode) << o.output;
+  EXPECT_NE(std::string::npos, o.output.find("another Stargrip is running with the data folder '" + data.string()))
+      << o.output;
   EXPECT_EQ(1, Lines(o.output)) << o.output;
 }
 

@@ -85,6 +85,27 @@ TEST_F(ObjectTest, HierarchyTransformsAndFind) {
   EXPECT_EQ(world.FindByPath("P/C"), &c);
 }
 
+TEST_F(ObjectTest, AVeryDeepHierarchyConvertsPointsWithoutExhaustingTheStack) {
+  constexpr int depth = 20000;
+  Transform* t = &world.CreateObject("Root").GetTransform();
+  for (int i = 0; i < depth; ++i) {
+    Transform& child = world.CreateObject("Link").GetTransform();
+    child.SetParent(t, false);
+    child.SetLocalPosition({0, 1, 0});
+    t = &child;
+  }
+  EXPECT_EQ(t->Position(), Vector3(0, depth, 0));
+  EXPECT_EQ(t->InverseTransformPoint({0, 0, 0}), Vector3(0, -depth, 0));
+  EXPECT_EQ(t->TransformVector({1, 0, 0}), Vector3(1, 0, 0));
+  EXPECT_EQ(t->InverseTransformVector({1, 0, 0}), Vector3(1, 0, 0));
+  EXPECT_EQ(t->LossyScale(), Vector3(1, 1, 1));
+  EXPECT_EQ(t->LocalToWorldMatrix()[3], glm::vec4(0, depth, 0, 1));
+  t->SetPosition({0, 0, 0});
+  EXPECT_EQ(t->LocalPosition(), Vector3(0, 1 - depth, 0));
+  t->SetRotation(Euler(0, 90, 0));
+  EXPECT_NEAR(t->EulerAngles().y, 90.0f, 1e-3f);
+}
+
 TEST_F(ObjectTest, MessagesReachEveryReceiverWithOrWithoutArgument) {
   SceneObject& a = world.CreateObject("A");
   auto* h1 = a.AddComponent<Holder>();

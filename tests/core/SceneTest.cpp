@@ -147,12 +147,110 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "points": [{"ref": 1, "path": "x"}]}]},
                                  {"id": 1, "name": "B"}]})",
                  "/points: /0: no object at path \"x\" below id 1"},
-        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "component": "Sample"}}]},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "component": "Sample"}}]},
                                  {"id": 1, "name": "B"}]})",
-                 "/target: no component \"Sample\" on the object with id 1"},
-        BadScene{R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "at": 2}}]}]})",
-                 "/target: unknown key \"at\" of a reference"},
+            "/target: no component \"Sample\" on the object with id 1"},
+        BadScene{
+            R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "at": 2}}]}]})",
+            "/target: unknown key \"at\" of a reference"},
         BadScene{R"({"things": []})", "/things: unknown key"}));
+
+// Inputs made to break the loader: each must fail as any bad file does, never crash, hang or
+// load something other than what the file says.
+struct HostileScene {
+  const char* name;
+  std::string text;
+  const char* expected;
+};
+
+std::string Nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < levels; ++i) s += close;
+  return s;
+}
+
+const HostileScene hostileScenes[] = {
+    {"NumberBeyondADouble", R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})",
+     "/objects/0/transform/position/0: number overflow"},
+    {"NumberBeyondADoubleInAField",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": -1e999}]}]})",
+     "/objects/0/components/0/speed: number overflow"},
+    {"LayerThatWouldWrapTo5", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
+     "/objects/0/layer: expected a layer from 0 to 31"},
+    {"IntegerFieldThatWouldWrap",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 4294967297}]}]})",
+     "/components/0/count: the integer is beyond a 32-bit integer's range"},
+    {"NegativeIntegerThatWouldWrap",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": -2147483649}]}]})",
+     "/components/0/count: the integer is beyond"},
+    {"MaskBeyond32Bits", R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mask": 4294967296}]}]})",
+     "/components/0/mask: the mask is beyond 32 bits"},
+    {"IdThatWouldWrap", R"({"objects": [{"id": 18446744073709551615, "name": "A"}]})",
+     "/objects/0/id: expected an integer id"},
+    {"FloatThatWouldBeInfinite", R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": 1e39}]}]})",
+     "/components/0/speed: a number is beyond a float's range"},
+    {"VectorThatWouldBeInfinite",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [0, -3.5e38, 0]}]}]})",
+     "/components/0/offset: a number is beyond a float's range"},
+    {"PositionThatWouldBeInfinite", R"({"objects": [{"name": "A", "transform": {"position": [0, 1e39, 0]}}]})",
+     "/objects/0/transform/position: a number is beyond a float's range"},
+    {"MassThatWouldBeInfinite", R"({"objects": [{"name": "A", "components": [{"type": "RigidBody", "mass": 1e39}]}]})",
+     "/components/0/mass: a number is beyond a float's range"},
+    {"KeyWrittenTwice", R"({"objects": [{"name": "A", "layer": 1, "layer": 2}]})",
+     "/objects/0/layer: the key \"layer\" is written twice"},
+    {"KeyWrittenTwiceInAField",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "ref": 2}}]}]})",
+     "/objects/0/components/0/target/ref: the key \"ref\" is written twice"},
+    {"ChildrenTooDeep",
+     R"({"objects": [)" + Nested(60, R"({"name": "A", "children": [)", R"({"name": "B"})", "]}") + "]}",
+     ": objects nest deeper than 50 levels of children"},
+    {"ChildrenFarTooDeep",
+     R"({"objects": [)" + Nested(20000, R"({"name": "A", "children": [)", R"({"name": "B"})", "]}") + "]}",
+     ": nested deeper than 128 arrays and objects"},
+    {"ValueNestedFarTooDeep",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": {"ref": 1, "path": )" +
+         Nested(50000, "[", "", "]") + "}}]}]}",
+     "/objects/0/components/0/target/path/0/0/0"},
+    {"PrefabContainingItself", R"({"objects": [{"prefab": "selfish"}]})",
+     "selfish.json: the prefab contains itself (selfish > selfish)"},
+    {"PrefabsContainingEachOther", R"({"objects": [{"prefab": "ping"}]})",
+     "ping.json: the prefab contains itself (ping > pong > ping)"},
+};
+
+class HostileSceneTest : public SceneTest, public ::testing::WithParamInterface<HostileScene> {};
+
+TEST_P(HostileSceneTest, FailsLikeAnyBadFile) {
+  Write("prefabs/selfish.json", R"({"object": {"name": "Self", "children": [{"prefab": "selfish"}]}})");
+  Write("prefabs/ping.json", R"({"object": {"name": "Ping", "children": [{"prefab": "pong"}]}})");
+  Write("prefabs/pong.json", R"({"object": {"name": "Pong", "children": [{"prefab": "ping"}]}})");
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("second", &error)) << error;
+  ASSERT_FALSE(Load(GetParam().text, &error));
+  EXPECT_NE(error.find("first.json: "), std::string::npos) << error.substr(0, 300);
+  EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error.substr(0, 300);
+  EXPECT_EQ(world.Objects().size(), 1u);
+  EXPECT_EQ(world.SceneName(), "second");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileSceneTest, ::testing::ValuesIn(hostileScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, NumbersAtTheEdgesOfTheirRangesLoadAsWritten) {
+  std::string error;
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "A", "layer": 31, "components": [{"type": "Sample",
+    "count": -2147483648, "speed": 3.4e38, "mask": 4294967295, "offset": [1e-40, 0, -3.4e38]}]}]})",
+                   &error))
+      << error;
+  auto* s = world.Find("A")->GetComponent<Sample>();
+  EXPECT_EQ(s->count, -2147483647 - 1);
+  EXPECT_EQ(s->speed, 3.4e38f);
+  EXPECT_EQ(s->mask.value, 0xffffffffu);
+  EXPECT_EQ(s->offset.z, -3.4e38f);
+  EXPECT_EQ(world.Find("A")->Layer(), 31);
+}
 
 TEST_F(SceneTest, UnknownSceneNameIsAnError) {
   std::string error;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -203,6 +204,32 @@ TEST_F(GuiskriptTest, WithoutAStoredCountdownNothingIsEverWritten) {
   EXPECT_FALSE(world.Store().HasKey("timeLum"));
   EXPECT_EQ(world.Store().GetInt("remindValue"), 1);
   EXPECT_EQ(music->volume, 0.0f);  // "music" absent reads 0
+}
+
+TEST_F(GuiskriptTest, AWriteTheStoreRefusesIsSaidOnceWithItsKey) {
+  std::filesystem::path file = dir / "data" / "progress.db";
+  KeyValueStore::Open(file)->SetFloat("timeLum", 5);
+  World other(WorldOptions{dir, file, 1, false});
+  // From here on the file refuses every write, as a full disk would.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  other.CreateObject("HUD").AddComponent<guiskript>();
+  for (int i = 0; i < 200; ++i) other.Step(0.02f);  // four seconds: four saves of the countdown
+
+  auto said = [&](const std::string& key) {
+    int n = 0;
+    for (const LogEntry& e : other.log.Entries())
+      n += e.level == LogLevel::Error && e.text.find("did not keep \"" + key + "\"") != std::string::npos &&
+           e.text.find("disk full") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(said("remindValue"), 1);
+  EXPECT_EQ(said("timeLum"), 1);
 }
 
 TEST_F(GuiskriptTest, HideAndTheMenuButton) {

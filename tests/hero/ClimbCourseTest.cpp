@@ -1,5 +1,6 @@
 // Every kind of hold on the sandbox's climbing course, driven through the HUD as a player would:
-// from the pull button to the hold, a move along it and the way off it.
+// from the pull button to the hold, a move along it and the way off it, with the climb states
+// and events in order and the clips that play.
 #include <gtest/gtest.h>
 
 #include "game/guiskript.h"
@@ -9,6 +10,7 @@
 #include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
 
@@ -134,10 +136,30 @@ TEST_F(ClimbCourseTest, LongEdgeHangShimmyAroundTheInnerCornerAndOffTheEnd) {
   ASSERT_TRUE(Until([&] { return !climb->isClimbing; }, 12));
   hud->left2();
   EXPECT_EQ(Join(watch.Distinct()), "WallJump Edge Corner Edge HangL None");
+  EXPECT_EQ(Join(watch.StateNames()), "None WallJump Edge Corner Edge None");
   EXPECT_TRUE(Played("climb_hangL"));
   ExpectReleasedOnGround(0);
   // Upright with the yaw the hero had when the corner began.
   EXPECT_NEAR(Angle(hero->GetTransform().Forward(), {0, 0, 1}), 0, 0.1f);
+}
+
+// The clips put the hands where climbing holds the hero: on the edge, at the wall.
+TEST_F(ClimbCourseTest, HangingTheHandsAreOnTheEdge) {
+  StandAt({-14, 0, 17.6f});
+  Pull();
+  ASSERT_TRUE(UntilState(State::Edge));
+  ExpectHanging("on the long edge");
+  Frames(30);
+  ASSERT_EQ(player->Playing().front(), "climb_hang");
+  for (const char* hand :
+       {"Hero/root/spine/spine2/upperarm_L/forearm_L/hand_L", "Hero/root/spine/spine2/upperarm_R/forearm_R/hand_R"}) {
+    SceneObject* bone = world.FindByPath(hand);
+    ASSERT_TRUE(bone) << hand;
+    // The wrist, in the edge's own units: on the edge line, within a hand's size.
+    Vector3 wrist = climb->curT->InverseTransformPoint(bone->GetTransform().Position());
+    EXPECT_NEAR(wrist.y, 0, 0.1f) << hand;
+    EXPECT_NEAR(wrist.z, 0, 0.1f) << hand;
+  }
 }
 
 TEST_F(ClimbCourseTest, LongEdgeAroundTheOuterCornerThenDropped) {
@@ -157,6 +179,7 @@ TEST_F(ClimbCourseTest, LongEdgeAroundTheOuterCornerThenDropped) {
   hud->backward2();
   ExpectReleasedOnGround(0);
   EXPECT_EQ(Join(watch.Distinct()), "WallJump Edge Corner Edge None");
+  EXPECT_EQ(Join(watch.StateNames()), "None WallJump Edge Corner Edge None");
 }
 
 TEST_F(ClimbCourseTest, OverhangHangThenAShortHopAndOverTheTop) {
@@ -172,6 +195,9 @@ TEST_F(ClimbCourseTest, OverhangHangThenAShortHopAndOverTheTop) {
 
   hud->pull();  // held: reach up, confirm, then again on the top edge
   ASSERT_TRUE(UntilState(State::PreShort));
+  EXPECT_FALSE(climb->sourceZvuku->IsPlaying());
+  ASSERT_TRUE(UntilState(State::Climb));
+  EXPECT_TRUE(climb->sourceZvuku->IsPlaying()) << "a climbing sound with the hop";
   ASSERT_TRUE(UntilState(State::Overhang));
   EXPECT_EQ(climb->curT->Owner().name, "climbObjectTopOh");
   EXPECT_TRUE(Played("climb_preShort"));
@@ -182,9 +208,10 @@ TEST_F(ClimbCourseTest, OverhangHangThenAShortHopAndOverTheTop) {
   ASSERT_TRUE(Until([&] { return !climb->isClimbing; }));
   hud->pull2();
   EXPECT_EQ(Join(watch.Distinct()), "WallJump Overhang Edge PreShort Short Overhang Edge PreOh Top None");
+  EXPECT_EQ(Join(watch.StateNames()), "None WallJump Overhang Edge PreShort Climb Overhang Edge Prepare Top None");
   EXPECT_TRUE(Played("climb_preOh"));
   EXPECT_TRUE(Played("climb_lift"));
-  ExpectReleasedOnGround(4.0f);  // on the roof
+  ExpectReleasedOnGround(4.0f);    // on the roof
   EXPECT_GT(Position().z, 24.2f);  // past the edge
 }
 
@@ -210,6 +237,7 @@ TEST_F(ClimbCourseTest, WallClimbedUpAndPulledOverTheTop) {
   ASSERT_TRUE(Until([&] { return !climb->isClimbing; }));
   hud->pull2();
   EXPECT_EQ(Join(watch.Distinct()), "WallJump WallClimb Edge Prepare Top None");
+  EXPECT_EQ(Join(watch.StateNames()), "None WallJump WallClimb Edge Prepare Top None");
   ExpectReleasedOnGround(6.0f);
   EXPECT_GT(Position().z, 38.2f);
 }
@@ -236,6 +264,7 @@ TEST_F(ClimbCourseTest, ClimbAreaJumpedOntoThenUpToTheEdgeAboveAndOver) {
   ASSERT_TRUE(Until([&] { return !climb->isClimbing; }));
   hud->pull2();
   EXPECT_EQ(Join(watch.Distinct()), "WallClimb Edge Prepare Climb Edge Prepare Top None");
+  EXPECT_EQ(Join(watch.StateNames()), "None WallJump WallClimb Edge Prepare Climb Edge Prepare Top None");
   ExpectReleasedOnGround(6.0f);
 }
 
@@ -252,6 +281,7 @@ TEST_F(ClimbCourseTest, LedgeVaultedByKeyE) {
     return !climb->isClimbing;
   }));
   EXPECT_EQ(Join(watch.Distinct()), "Ledge None");
+  EXPECT_EQ(Join(watch.StateNames()), "None LedgeJump None");
   EXPECT_GT(highest, 1.2f);  // over the top of the low wall
   EXPECT_TRUE(Played("climb_ledge"));
   ExpectReleasedOnGround(0);

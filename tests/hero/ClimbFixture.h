@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include "hero/HeroClimb.h"
+#include "platform/core/Reflection.h"
 
 namespace sg::test {
 
@@ -21,6 +22,13 @@ struct ClimbWatch {
     if (states.empty() || states.back() != s) states.push_back(s);
   }
   bool Saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+  // The states in order, by name.
+  std::vector<std::string> StateNames() const {
+    const EnumInfo* info = registry::FindEnum(typeid(HeroClimb::ClimbState));
+    std::vector<std::string> out;
+    for (HeroClimb::ClimbState s : states) out.push_back(info->NameOf(static_cast<int>(s)));
+    return out;
+  }
   // The events without repeats of the one before (HangR and HangL repeat every frame).
   std::vector<std::string> Distinct() const {
     std::vector<std::string> out;

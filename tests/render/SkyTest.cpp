@@ -18,8 +18,8 @@ class SkyTest : public test::WorldTest {
 
 TEST_F(SkyTest, ASceneStartsWithItsSkyboxAndGameCodeMayChangeIt) {
   std::string error;
-  ASSERT_TRUE(LoadScene(R"({"id": 1, "name": "Sky", "components": [{"type": "Skybox", "material": "skies/dusk"}]})",
-                        &error))
+  ASSERT_TRUE(
+      LoadScene(R"({"id": 1, "name": "Sky", "components": [{"type": "Skybox", "material": "skies/dusk"}]})", &error))
       << error;
   std::shared_ptr<SkyMaterial> dusk = RenderSettings::Sky(world);
   ASSERT_NE(nullptr, dusk);
@@ -45,7 +45,10 @@ struct BadSky {
 
 const BadSky badSkies[] = {
     {"missing", nullptr, "cannot be read"},
-    {"broken JSON", "{\"topColor\": [1, 0", "expected a JSON object"},
+    {"broken JSON", "{\"topColor\": [1, 0", "broken JSON"},
+    {"colour beyond a float", R"({"topColor": [1, 0, 1e39]})", "/topColor: expected a colour"},
+    {"colour beyond a double", R"({"topColor": [1, 0, 1e400]})", "/topColor/2: number overflow"},
+    {"colour written twice", R"({"topColor": [1, 0, 0], "topColor": [0, 0, 1]})", "/topColor: the key"},
     {"unknown field", R"({"colour": [1, 0, 0]})", "/colour: unknown field"},
     {"short colour", R"({"topColor": [1, 0]})", "/topColor: expected a colour"},
     {"text colour", R"({"bottomColor": "blue"})", "/bottomColor: expected a colour"},
@@ -57,13 +60,14 @@ TEST_F(SkyTest, BadSkyFilesSayWhatAndWhere) {
     std::filesystem::remove(dir / "skies/bad.json");
     if (b.text) Write("skies/bad.json", b.text);
     std::string error;
-    EXPECT_FALSE(LoadScene(R"({"id": 1, "name": "Sky", "components": [{"type": "Skybox", "material": "skies/bad"}]})",
-                           &error));
+    EXPECT_FALSE(
+        LoadScene(R"({"id": 1, "name": "Sky", "components": [{"type": "Skybox", "material": "skies/bad"}]})", &error));
     EXPECT_NE(std::string::npos, error.find("bad.json")) << error;
     EXPECT_NE(std::string::npos, error.find(b.message)) << error;
   }
   std::string error;
-  EXPECT_FALSE(LoadScene(R"({"id": 1, "name": "Sky", "components": [{"type": "Skybox", "material": "dusk"}]})", &error));
+  EXPECT_FALSE(
+      LoadScene(R"({"id": 1, "name": "Sky", "components": [{"type": "Skybox", "material": "dusk"}]})", &error));
   EXPECT_NE(std::string::npos, error.find("expected skies/NAME")) << error;
 }
 
@@ -75,7 +79,8 @@ namespace {
 
 TEST(SkyContentTest, TheGameSkiesLoad) {
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SG_SOURCE_DIR) / "content/skies")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(SG_SOURCE_DIR) / "content/skies")) {
     std::string error;
     EXPECT_NE(nullptr, SkyMaterial::Load(entry.path(), "skies/" + entry.path().stem().string(), &error)) << error;
     ++count;

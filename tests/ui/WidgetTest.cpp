@@ -207,6 +207,10 @@ TEST_F(SceneBindingTest, ABindingThatCannotBeMadeFailsTheLoad) {
        "Menu.Options(a string): expected a string"},
       {"a reference to nothing", Button(R"("onPress": "Options", "arguments": [{"ref": 99}])"),
        "no object or component with id 99"},
+      {"an integer that would wrap", Button(R"("onPress": "Volume", "arguments": [4294967297])"),
+       "the integer is beyond a 32-bit integer's range"},
+      {"a number that would be infinite", Button(R"("onPress": "Volume", "arguments": [1e39])"),
+       "a number is beyond a float's range"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,7 +1,8 @@
 // The page in Debian's Chromium, driven by puppeteer-core, as a phone would show it: held upright
 // (390 × 844) and on its side (844 × 390), with touch. Each view loads without errors, draws frames,
-// runs the hero while a finger holds the move pad, takes a second finger on Attack, keeps a setting
-// the game wrote across a reload, and follows a turn of the phone. Screenshots go to --out.
+// keeps a second tab from starting a second game, runs the hero while a finger holds the move pad,
+// takes a second finger on Attack, keeps a setting the game wrote across a reload, and follows a
+// turn of the phone. Screenshots go to --out.
 // Then a report: first-frame time, frames per second at pixel ratios 1 to 3 on the software
 // renderer, and the transfer size. Measurements are reported, never asserted.
 // Usage: SG_PUPPETEER=NODE_MODULES node browser.mjs --page BUILD_DIR --out DIR [--chromium PATH] [--report FILE]
@@ -109,6 +110,17 @@ for (const view of views) {
 
   const frames = await page.evaluate(() => stargrip.frames);
   check(`${view.name}: frames advance`, await WaitFor(page, (n) => stargrip.frames > n + 10, frames, 30000));
+
+  // A second tab of the same browser would write back its own copy of the progress: it says so
+  // instead of starting.
+  {
+    const second = await NewPage(context, view, []);
+    await second.goto(`${url}?fullscreen=0`);
+    const refused = await WaitFor(second, () => /already open/.test(document.getElementById('status').textContent), null, 30000);
+    check(`${view.name}: a second tab does not start a second game`, refused && (await second.evaluate(() => !window.Module._sg_frames)),
+          await second.evaluate(() => document.getElementById('status').textContent));
+    await second.close();
+  }
 
   // The hero stands once it has landed; a finger on the move pad's forward arrow then runs it.
   await WaitFor(page, () => stargrip.field('Hero', 'HeroMotor', 'grounded') === 'true', null, 30000);

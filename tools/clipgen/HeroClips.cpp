@@ -62,12 +62,14 @@ Pose Crouch() {
   return p;
 }
 
-// Hanging from the hands with the body against the wall.
+// Hanging from the hands with the body against the wall. Climbing holds the pivot 2.12 m under
+// the edge and 0.4 m back from it: the body sits forward and the hands lie on the edge.
 Pose Hang() {
   Pose p;
+  p.hips = {0, 0.12f, 0.2f};
   p[Head] = {-15, 0, 0};
-  SetArm(p, L, 20, -165, 15);
-  SetArm(p, R, 20, -165, 15);
+  SetArm(p, L, 20, -155, 10);
+  SetArm(p, R, 20, -155, 10);
   SetLeg(p, L, -8, 12);
   SetLeg(p, R, -4, 8);
   return p;
@@ -250,7 +252,7 @@ Pose WallClimb(float phase) {
   SetArm(p, R, 25, -160 + 20 * s, 25 - 25 * s);
   SetLeg(p, L, -45 + 25 * s, 70 - 30 * s, -20);
   SetLeg(p, R, -45 - 25 * s, 70 + 30 * s, -20);
-  p.hips.y = 0.03f * Sin(2.0f * phase);
+  p.hips.y += 0.03f * Sin(2.0f * phase);
   return p;
 }
 
@@ -275,7 +277,7 @@ std::function<Pose(float)> PullUp(float length, Side lead, float kneeLift) {
   SetArm(pull, L, 30, -120, 110);
   SetArm(pull, R, 30, -120, 110);
   pull[Spine] = {15, 0, 0};
-  pull.hips = {0, 0.35f, 0.05f};
+  pull.hips += Vector3{0, 0.35f, 0.05f};
   SetLeg(pull, L, -30, 60);
   SetLeg(pull, R, -10, 30);
   Pose knee = Crouch();
@@ -295,7 +297,7 @@ Pose Gathered(float depth) {
   SetArm(p, R, 25, -150, 40 + 40 * depth);
   SetLeg(p, L, -60 * depth, 100 * depth, -20);
   SetLeg(p, R, -50 * depth, 90 * depth, -20);
-  p.hips = {0, 0.1f * depth, 0};
+  p.hips.y += 0.1f * depth;
   return p;
 }
 
@@ -304,7 +306,7 @@ std::function<Pose(float)> Hop(float length, float reach) {
   Pose reached = Hang();
   SetArm(reached, L, 15, -175, 5);
   SetArm(reached, R, 15, -175, 5);
-  reached.hips = {0, 0.25f * reach, 0};
+  reached.hips.y += 0.25f * reach;
   SetLeg(reached, L, 10, 5);
   SetLeg(reached, R, 5, 5);
   return Keys({{0, Gathered(0.6f)}, {0.35f * length, Gathered(1.0f)}, {0.65f * length, reached}, {length, Hang()}});
@@ -322,7 +324,7 @@ std::function<Pose(float)> Overhang(float length, float swing) {
   front[Root] = {25 * swing, 0, 0};
   SetLeg(front, L, -70, 40);
   SetLeg(front, R, -60, 30);
-  front.hips = {0, 0.1f, 0.1f};
+  front.hips += Vector3{0, 0.1f, 0.1f};
   return Keys({{0, hang}, {0.3f * length, back}, {0.7f * length, front}, {length, hang}});
 }
 
@@ -782,7 +784,7 @@ std::vector<ClipDescription> HeroClips() {
   add("climb_catch", 0.5f, Hold, [](float t) {
     Pose p = Hang();
     float jolt = std::sin(sg::Pi * sg::Clamp01(t / 0.35f));
-    p.hips.y = -0.12f * jolt;
+    p.hips.y -= 0.12f * jolt;
     p[UpperArmL].x -= 8 * jolt;
     p[UpperArmR].x -= 8 * jolt;
     SetLeg(p, L, -30 * jolt, 40 * jolt);

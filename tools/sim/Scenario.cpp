@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/SceneLoader.h"
+#include "platform/core/StrictJson.h"
 
 namespace sg::sim {
 
@@ -51,15 +52,28 @@ bool KindOf(const std::string& name, Event::Kind* kind) {
 
 std::string Quoted(const std::string& s) { return json(s).dump(); }
 
-float PositiveNumber(const json& j, const std::string& path) {
-  if (!j.is_number() || !(j.get<double>() > 0)) throw Fault{path, "expected a number above 0"};
-  return j.get<float>();
+// Bounds of the time steps: below them a frame's physics steps would never end (a step that
+// underflows to nothing), above them a step stops meaning one frame.
+constexpr double minFrameDt = 0.001, maxFrameDt = 1.0;
+constexpr double minFixedDt = 0.001, maxFixedDt = 0.1;
+
+float SecondsBetween(const json& j, double min, double max, const std::string& path) {
+  float seconds = 0;
+  if (!JsonFloat(j, &seconds) || seconds < min || seconds > max)
+    throw Fault{path, fmt::format("expected a number of seconds from {} to {}", min, max)};
+  return seconds;
+}
+
+float Number(const json& j, const std::string& path, const char* what) {
+  float value = 0;
+  if (!JsonFloat(j, &value)) throw Fault{path, std::string("expected ") + what};
+  return value;
 }
 
 int IntegerFrom(const json& j, int min, int max, const std::string& path, const std::string& what) {
-  if (!j.is_number_integer() || j.get<long long>() < min || j.get<long long>() > max)
-    throw Fault{path, "expected " + what};
-  return j.get<int>();
+  int value = 0;
+  if (!JsonInt(j, &value) || value < min || value > max) throw Fault{path, "expected " + what};
+  return value;
 }
 
 const std::string& String(const json& j, const std::string& path, const char* what) {
@@ -97,8 +111,8 @@ class Reader {
       if (!doc["seed"].is_number_unsigned()) throw Fault{"/seed", "expected an integer, 0 or more"};
       s.seed = doc["seed"].get<uint64_t>();
     }
-    if (doc.contains("frame_dt")) s.frameDt = PositiveNumber(doc["frame_dt"], "/frame_dt");
-    if (doc.contains("fixed_dt")) s.fixedDt = PositiveNumber(doc["fixed_dt"], "/fixed_dt");
+    if (doc.contains("frame_dt")) s.frameDt = SecondsBetween(doc["frame_dt"], minFrameDt, maxFrameDt, "/frame_dt");
+    if (doc.contains("fixed_dt")) s.fixedDt = SecondsBetween(doc["fixed_dt"], minFixedDt, maxFixedDt, "/fixed_dt");
     if (doc.contains("every")) s.every = IntegerFrom(doc["every"], 1, INT_MAX, "/every", "an integer, 1 or more");
     if (doc.contains("events")) ReadEvents(doc["events"]);
     if (doc.contains("trace")) ReadTrace(doc["trace"]);
@@ -159,8 +173,7 @@ class Reader {
           throw Fault{where, "unknown axis " + Quoted(event.axis) +
                                  " (Horizontal, Vertical, Mouse X, Mouse Y, "
                                  "Mouse ScrollWheel)"};
-        if (!e["value"].is_number()) throw Fault{path + "/value", "expected a number"};
-        event.axisValue = e["value"].get<float>();
+        event.axisValue = Number(e["value"], path + "/value", "a number");
         break;
       case Event::Kind::Call:
         event.target = PathFrom(*argument, where);
@@ -204,9 +217,8 @@ class Reader {
       touch.phase = TouchPhase::Ended;
     else
       throw Fault{path + "/phase", "expected began, moved or ended"};
-    for (const char* axis : {"x", "y"})
-      if (!t[axis].is_number()) throw Fault{path + "/" + axis, "expected a number (viewport coordinates, 0 to 1)"};
-    touch.position = {t["x"].get<float>(), t["y"].get<float>()};
+    const char* viewport = "a number (viewport coordinates, 0 to 1)";
+    touch.position = {Number(t["x"], path + "/x", viewport), Number(t["y"], path + "/y", viewport)};
     return touch;
   }
 
@@ -252,11 +264,8 @@ bool Scenario::Read(const std::filesystem::path& path, Scenario& out, std::strin
     std::ifstream in(path);
     if (!in) throw Fault{"", "cannot be read"};
     json doc;
-    try {
-      doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-      throw Fault{"", std::string("broken JSON: ") + e.what()};
-    }
+    JsonFault fault;
+    if (!ParseStrictJson(in, doc, &fault)) throw Fault{fault.path, fault.what};
     Reader(out).Read(doc);
   } catch (const Fault& f) {
     *error = Message(path, f);

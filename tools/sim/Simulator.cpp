@@ -1,5 +1,6 @@
 #include "tools/sim/Simulator.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -109,7 +110,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   if (!scenario.Bind(world, &error)) return Refuse(err, error);
 
   // Lines written while the scene loaded count as frame 0's.
-  size_t logged = 0;
+  long long logged = 0;
   size_t next = 0;
   int frame = 0;
   try {
@@ -118,9 +119,13 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         Apply(scenario.events[next], world);
       double startTime = world.time.GameTimePrecise();
       world.Step(scenario.frameDt);
-      if (cl.log)
-        for (const auto& entries = world.log.Entries(); logged < entries.size(); ++logged)
-          out << InlineJson(LogLine(frame, entries[logged])) << '\n';
+      if (cl.log) {
+        // A frame that wrote more lines than the log keeps prints those it kept.
+        const auto& entries = world.log.Entries();
+        long long first = world.log.Written() - static_cast<long long>(entries.size());
+        for (logged = std::max(logged, first); logged < world.log.Written(); ++logged)
+          out << InlineJson(LogLine(frame, entries[static_cast<size_t>(logged - first)])) << '\n';
+      }
       if (frame % scenario.every == 0) {
         nlohmann::ordered_json line = TraceLine(world, scenario.trace, frame, startTime);
         if (scenario.traceGui) line["gui"] = GuiJson(world);
