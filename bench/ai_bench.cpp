@@ -4,6 +4,8 @@
 //                     test toward the player per frame, standing or patrolling; the per_agent
 //                     counter is frame time / N
 //   Tick/N            the same agents without navigation agents: the agent tick alone
+//   PatrolFrame/N     one whole frame of N patrolling agents built of the game's own states and
+//                     triggers (PatrolState, two distance triggers, a no-sight trigger)
 //   Mix/N             the agent tick with the triggers an enemy of the levels carries: two
 //                     distance triggers, line of sight, hearing and on screen. The player stands
 //                     in a hut with the camera, so every sight line and camera ray is cast and
@@ -24,6 +26,8 @@
 #include "ai/DistanceTrigger.h"
 #include "ai/InPlayerViewTrigger.h"
 #include "ai/LineOfSightTrigger.h"
+#include "ai/NoPlayerInSightTrigger.h"
+#include "ai/PatrolState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshSettings.h"
@@ -216,6 +220,47 @@ void Tick(benchmark::State& state) {
   Report(state, agents);
 }
 BENCHMARK(Tick)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same field with `count` enemies made of the game's own parts: each patrols its two points
+// with PatrolState, with two distance triggers and a no-sight trigger (a sight test every frame)
+// that never fire, so every frame is a walking frame.
+void PatrolFrame(benchmark::State& state) {
+  int agents = static_cast<int>(state.range(0));
+  Crowd crowd(0, true, false);
+  World& world = crowd.world;
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(agents))));
+  for (int i = 0; i < agents; ++i) {
+    SceneObject& enemy = world.CreateObject("Enemy");
+    enemy.SetActive(false);
+    Vector3 at{3.0f * static_cast<float>(i % side - side / 2) + 1.5f, 0,
+               3.0f * static_cast<float>(i / side - side / 2) + 1.25f};
+    enemy.GetTransform().SetPosition(at);
+    enemy.AddComponent<NavAgent>();
+    auto* fsm = enemy.AddComponent<AIBehaviors>();
+    fsm->sightDistance = 500;
+    auto* patrol = enemy.AddComponent<PatrolState>();
+    for (Vector3 p : {at, at + Vector3(4, 0, 0)}) {
+      SceneObject& point = world.CreateObject("Point");
+      point.GetTransform().SetPosition(p);
+      patrol->patrolPoints.emplace_back(&point.GetTransform());
+    }
+    patrol->movementSpeed = 2;
+    auto* near = enemy.AddComponent<WithinDistanceTrigger>();
+    near->distanceThreshold = 0.5f;
+    auto* far = enemy.AddComponent<BeyondDistanceTrigger>();
+    far->distanceThreshold = 1000;
+    auto* lost = enemy.AddComponent<NoPlayerInSightTrigger>();
+    lost->triggerAfterTime = 1000;
+    patrol->triggers = {near, far, lost};
+    fsm->states = {patrol};
+    fsm->initialState = patrol;
+    enemy.SetActive(true);
+  }
+  for (int i = 0; i < 30; ++i) world.Step(1.0f / 30.0f);
+  for (auto _ : state) world.Step(1.0f / 30.0f);
+  Report(state, agents);
+}
+BENCHMARK(PatrolFrame)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void Mix(benchmark::State& state) {
   int agents = static_cast<int>(state.range(0));

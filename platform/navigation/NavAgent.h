@@ -57,10 +57,10 @@ class NavAgent : public Behaviour {
   bool hasDestination = false;
   bool moving = false;  // has a target it has not reached
   bool onLink = false;
-  bool toLinkStart = false;  // walking, outside the crowd, the last stretch to the link's start
+  bool toLinkStart = false;          // walking, outside the crowd, the last stretch to the link's start
   Vector3 destination{0, 0, 0};      // on the mesh
   Vector3 requestedTarget{0, 0, 0};  // what was asked for
-  Vector3 simPosition{0, 0, 0};  // where the crowd has it, whether or not it moves the body
+  Vector3 simPosition{0, 0, 0};      // where the crowd has it, whether or not it moves the body
   Vector3 velocity{0, 0, 0};
   OffMeshLinkData link;
 };

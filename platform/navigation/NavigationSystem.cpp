@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace sg {
@@ -26,6 +27,8 @@ constexpr int initialCapacity = 64;
 // slows down toward the goal and would otherwise creep on for a long time.
 constexpr float arrivalTolerance = 0.05f;
 constexpr float minimumRadius = 0.01f;
+constexpr float neighbourRange = 5.0f;  // agent radii within which a walking agent heeds the others
+constexpr size_t shortcutInterval = 4;  // frames between an agent's looks for a shorter way
 
 Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -35,7 +38,7 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
   p.height = std::max(a.height, minimumRadius);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 5.0f;
+  p.collisionQueryRange = p.radius * neighbourRange;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -80,11 +83,21 @@ const dtOffMeshConnection* LinkEndingAt(const dtNavMesh& mesh, const Vector3& en
   return best;
 }
 
+// Whether a rigid body on the collider's object or above it moves it. Asked of the objects
+// rather than the physics world, whose answer would set up its bodies early and so change the
+// order in which they later step.
+bool MovedByBody(const Collider& c) {
+  if (dynamic_cast<const MeshCollider*>(&c)) return false;  // mesh colliders are static whatever is above them
+  for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
+    for (RigidBody* b : t->Owner().GetComponents<RigidBody>())
+      if (b->IsActiveAndEnabled()) return true;
+  return false;
+}
+
 // The colliders that make the walkable world: enabled, solid, not moved by a rigid body, on a walkable layer.
 void AddColliders(World& world, LayerMask layers, NavMeshSources& sources) {
   for (Collider* c : world.FindObjectsOfType<Collider>()) {
-    if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedRigidBody() || !layers.Contains(c->Owner().Layer()))
-      continue;
+    if (!c->IsActiveAndEnabled() || c->IsTrigger() || MovedByBody(*c) || !layers.Contains(c->Owner().Layer())) continue;
     Matrix4 toWorld = c->GetTransform().LocalToWorldMatrix();
     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       sources.AddBox(box->Center(), box->Size(), toWorld);
@@ -180,7 +193,9 @@ void NavigationSystem::RebuildCrowd(int newCapacity) {
   capacity = newCapacity;
   crowdCount = 0;
   draining.clear();
-  crowd->init(capacity, mesh->Settings().agentRadius, &mesh->Detour());
+  // The crowd files agents in a grid of cells three of these radii wide; cells as wide as a
+  // neighbour search keeps each search to a few cells.
+  crowd->init(capacity, mesh->Settings().agentRadius * neighbourRange / 3.0f, &mesh->Detour());
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   // A coarse velocity search: plenty for enemies, and it keeps hundreds of agents cheap.
   avoidance.adaptiveDivs = 5;
@@ -287,22 +302,26 @@ bool NavigationSystem::RequestTarget(NavAgent& agent, const Vector3& target) {
 
 void NavigationSystem::Animate(float deltaTime) {
   if (!crowd || !(deltaTime > 0)) return;
-  for (NavAgent* a : agents) {
+  frame++;
+  for (size_t i = 0; i < agents.size(); ++i) {
+    NavAgent* a = agents[i];
     if (a->crowdIndex < 0) continue;
     dtCrowdAgentParams params = ParamsOf(*a);
-    float remaining = 0;
-    if (a->moving && RemainingToGoal(*crowd->getAgent(a->crowdIndex), &remaining))
-      params.maxSpeed = std::min(params.maxSpeed, BrakingSpeed(*a, remaining));
-    // Standing agents only keep apart from those that touch them: no velocity search, no path
-    // upkeep, and a short neighbour search.
     const dtCrowdAgent& ag = *crowd->getAgent(a->crowdIndex);
+    float remaining = 0;
+    if (a->moving && RemainingToGoal(ag, &remaining))
+      params.maxSpeed = std::min(params.maxSpeed, BrakingSpeed(*a, remaining));
     if (!a->moving) {
+      // Standing agents only keep apart from those that touch them: no velocity search, no path
+      // upkeep, and a short neighbour search.
       params.updateFlags = DT_CROWD_SEPARATION;
       params.collisionQueryRange = params.radius * 3.0f;
-    } else if (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0) {
+    } else {
       // Nobody and no wall was near in the last frame: the velocity search would find the
       // straight way anyway.
-      params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+      if (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+      // Shortcuts along the path are looked for by a few agents a frame, each in its turn.
+      if ((frame + i) % shortcutInterval != 0) params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
     }
     crowd->updateAgentParameters(a->crowdIndex, &params);
   }

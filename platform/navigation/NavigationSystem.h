@@ -56,6 +56,7 @@ class NavigationSystem : public WorldSystem {
   int crowdCount = 0;             // slots in use, draining ones included
   std::vector<int> draining;      // slots left mid-crossing, freed when the crowd is done with them
   std::vector<NavAgent*> agents;  // enabled agents, in the order they joined
+  size_t frame = 0;
 };
 
 }  // namespace sg

@@ -59,6 +59,42 @@ TEST_F(HeroPhysicTest, ImpactsAreGradedBySpeed) {
   }
 }
 
+// Landings in the sandbox: the speed at which the hero meets the ground chooses the landing
+// clip; neither is hard enough for a ragdoll. The ground drag that starts as the ground ray
+// reaches the ground takes about a fifth off a fall's speed, so the hard one falls from 5.8 m.
+TEST_F(HeroPhysicTest, TheLandingClipFollowsTheImpact) {
+  struct Case {
+    const char* name;
+    Vector3 from;   // facing +z
+    bool walksOff;  // else dropped from there
+    const char* event;
+    const char* clip;
+  };
+  const Case cases[] = {
+      {"soft: walked off the stairs' landing, 1.5 m", {-7, 1.5f, 16.6f}, true, "Land", "land"},
+      {"hard: dropped 5.8 m onto the meadow", {-18, 5.8f, 6}, false, "Roll_Impact", "roll_impact"},
+  };
+  for (const Case& c : cases) {
+    Place(c.from, 0);
+    if (c.walksOff) {
+      ASSERT_TRUE(RunUntil([&] { return motor->grounded; }, 1)) << c.name;
+      Frames(20);
+      world.input.PressKey("W");
+    }
+    events.clear();
+    ASSERT_TRUE(RunUntil([&] { return !events.empty(); }, 3)) << c.name;
+    world.input.ReleaseKey("W");
+    EXPECT_EQ(events, std::vector<std::string>{c.event}) << c.name;
+    EXPECT_FALSE(physic->isRagdoll) << c.name;
+    EXPECT_NEAR(Position().y, 0, 0.05f) << c.name << ": on the ground";
+    ASSERT_TRUE(RunUntil([&] { return anim->mainState == MainState::Landing; }, 0.5f)) << c.name;
+    EXPECT_EQ(anim->impactM, c.clip) << c.name;
+    Frames(3);
+    EXPECT_TRUE(hero->GetComponent<ClipPlayer>()->IsPlaying(c.clip)) << c.name;
+    EXPECT_TRUE(RunUntil([&] { return anim->mainState == MainState::Normal; }, 3)) << c.name;
+  }
+}
+
 // Off the pier's north edge, 6 m up: the hero meets the ground at about 11 m/s.
 TEST_F(HeroPhysicTest, AFallFromThePierEndsInARagdollThatStandsUp) {
   Place({30, 6, 27}, 0);
@@ -68,6 +104,7 @@ TEST_F(HeroPhysicTest, AFallFromThePierEndsInARagdollThatStandsUp) {
   EXPECT_EQ(anim->mainState, MainState::Physic);
   EXPECT_FALSE(motor->canMove);
   EXPECT_TRUE(BonesFree());
+  EXPECT_NE(world.Find("FX_Dust"), nullptr) << "dust where the hero hit the ground";
   float worst = 0;
   ASSERT_TRUE(RunUntil(
       [&] {

@@ -1,5 +1,6 @@
 #include "SandboxFixture.h"
 #include "game/guiskript.h"
+#include "hero/HeroClimb.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/physics/Collider.h"
 
@@ -223,6 +224,21 @@ TEST_F(HeroSwimTest, ARagdollLeavingTheWaterGetsGravityBackWhenItEnds) {
   physic->EndRagdoll();
   EXPECT_TRUE(body->UseGravity());
   EXPECT_TRUE(motor->canMove);
+}
+
+// While the hero climbs (out of the pool, say) the swimming step pauses: no buoyancy, no channel.
+TEST_F(HeroSwimTest, ClimbingPausesSwimming) {
+  Float();
+  int raised = 0;
+  swim->doSwimDel.Add([&raised] { ++raised; });
+  Place({30, surface - 2.5f, 12}, 0);
+  hero->GetComponent<HeroClimb>()->isClimbing = true;
+  Frames(1);
+  EXPECT_EQ(raised, 0);
+  EXPECT_NEAR(body->Velocity().y, 0, 1e-4f) << "no lift";
+  hero->GetComponent<HeroClimb>()->isClimbing = false;
+  Frames(1);
+  EXPECT_EQ(raised, 1) << "swimming goes on";
 }
 
 // A ragdoll in the pool is buoyed (less than gravity pulls) and turned about; it sinks, comes to
