@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ai/GotHitState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -56,14 +57,14 @@ void AIBehaviors::InitGlobalTriggers() {
 void AIBehaviors::ChangeActiveState(BaseState* newState) {
   objectFinder->CacheTransforms(GetWorld(), CachePoint::StateChanged);
   InitGlobalTriggers();
-  BaseState* previous = currentState.Get();
-  previousState = previous;
-  if (previous) previous->StateEnded(*this);
+  previousState = currentState;
+  if (BaseState* previous = previousState.Get()) previous->StateEnded(*this);
   if (newState) {
     currentState = newState;
     newState->InitState(*this);
   }
-  if (onStateChanged.Count() > 0) onStateChanged.Raise(newState, previous);
+  // Read again: a change made inside this one (an entry that sends the agent on) has moved it.
+  if (onStateChanged.Count() > 0) onStateChanged.Raise(newState, previousState.Get());
 }
 
 void AIBehaviors::ChangeActiveStateByName(const std::string& stateName) {
@@ -95,6 +96,13 @@ std::vector<BaseState*> AIBehaviors::GetStates(const TypeInfo& type) const {
   for (const Ref<BaseState>& s : states)
     if (s && &s->Type() == &type) out.push_back(s.Get());
   return out;
+}
+
+void AIBehaviors::GotHit(float damage) {
+  GotHitState* reaction = GetState<GotHitState>();
+  if (!reaction || !reaction->CanGetHit(*this)) return;
+  health -= damageMultiplier * damage;
+  if (reaction->cooledDownTime < GetWorld().time.GameTime()) ChangeActiveState(reaction);
 }
 
 void AIBehaviors::ReplaceStateAtIndex(BaseState* newState, int index) {
@@ -141,8 +149,10 @@ void AIBehaviors::RotateAgent() {
   if (Transform* target = lastKnownTarget.Get()) {
     // Something between the eye and the target hides it (the target's own body and the agent's do not).
     Transform* hit = LineCast(eye, target->Position());
-    if (hit && hit != target && hit != thisTFM) lastKnownTarget = nullptr;
-    else targetRotationPoint = target->Position();
+    if (hit && hit != target && hit != thisTFM)
+      lastKnownTarget = nullptr;
+    else
+      targetRotationPoint = target->Position();
   }
   targetRotationPoint.y = here.y;
   thisTFM->LookAt(targetRotationPoint);
@@ -181,7 +191,8 @@ void AIBehaviors::PlayAudio() {
 
 // --- Targets and sight -----------------------------------------------------------------------
 
-Transform* AIBehaviors::GetClosestPlayer(const std::vector<Ref<Transform>>& playerTransforms, float* squareDistance) const {
+Transform* AIBehaviors::GetClosestPlayer(const std::vector<Ref<Transform>>& playerTransforms,
+                                         float* squareDistance) const {
   Transform* best = nullptr;
   float bestSq = std::numeric_limits<float>::infinity();
   for (const Ref<Transform>& r : playerTransforms) {
@@ -290,6 +301,7 @@ SG_COMPONENT(AIBehaviors, SavableComponent) {
   t.Method("SetHealthValue", &AIBehaviors::SetHealthValue);
   t.Method("AddHealthValue", &AIBehaviors::AddHealthValue);
   t.Method("SubtractHealthValue", &AIBehaviors::SubtractHealthValue);
+  t.Method("GotHit", &AIBehaviors::GotHit);
   t.Method("PlayAudio", &AIBehaviors::PlayAudio);
 }
 

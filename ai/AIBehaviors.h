@@ -36,7 +36,7 @@ class AIBehaviors : public ObjectFinderOwner<SavableComponent> {
   bool useSightTransform = false;
   Ref<Transform> sightTransform;  // the eye; made at creation unless supplied
   Ref<BaseState> initialState;
-  Ref<BaseState> currentState;   // setting it directly runs no entry or exit work
+  Ref<BaseState> currentState;  // setting it directly runs no entry or exit work
   Ref<BaseState> previousState;
   std::vector<Ref<BaseState>> states;
   std::vector<Ref<BaseTrigger>> triggers;  // global: evaluated every tick, whatever the state
@@ -46,7 +46,7 @@ class AIBehaviors : public ObjectFinderOwner<SavableComponent> {
   float sightDistance = 50;
   Vector3 eyePosition{0, 1.5f, 0};
   float health = 100;
-  float maxHealth = 100;              // designer data
+  float maxHealth = 100;               // designer data
   Ref<SceneObject> statesSceneObject;  // designer data
   Ref<Component> animationCallbackComponent;
   std::string animationCallbackMethodName;
@@ -84,6 +84,9 @@ class AIBehaviors : public ObjectFinderOwner<SavableComponent> {
   void SetHealthValue(float healthAmount) { health = healthAmount; }
   void AddHealthValue(float healthAmount) { health += healthAmount; }
   void SubtractHealthValue(float healthAmount) { health -= healthAmount; }
+  // Damage from outside: only an agent with a GotHitState is hurt, never while dead; the hit
+  // reaction starts again once its cooldown is over.
+  void GotHit(float damage);
 
   // --- Services for states and triggers
   // Toward a moving object: remembers it as the turn target, then moves toward where it is.
@@ -99,7 +102,8 @@ class AIBehaviors : public ObjectFinderOwner<SavableComponent> {
   void PlayAudio();
   // The nearest of the objects to thisPos (ties keep the earlier one), with its squared distance
   // (+infinity when there is none).
-  Transform* GetClosestPlayer(const std::vector<Ref<Transform>>& playerTransforms, float* squareDistance = nullptr) const;
+  Transform* GetClosestPlayer(const std::vector<Ref<Transform>>& playerTransforms,
+                              float* squareDistance = nullptr) const;
   // The nearest object within sight range, field of view and line of sight (ties go to the later
   // one); with the falloff, objects toward the edge of the view are missed at random.
   Transform* GetClosestPlayerWithinSight(const std::vector<Ref<Transform>>& playerTransforms,

@@ -50,6 +50,7 @@ App::~App() {
 int App::Run() {
   if (int code = Start()) return code;
   Loop();
+  const std::string passes = profile.Report();  // before the screenshot's extra drawing
   if (!options.screenshot.empty()) {
     // The last frame is on screen already; drawing the same world again gives the same picture.
     DrawFrame();
@@ -65,6 +66,7 @@ int App::Run() {
     std::nth_element(frameTimes.begin(), p95, frameTimes.end());
     Say(fmt::format("{} frames at {}x{}: mean frame time {:.2f} ms ({:.0f} fps), 95th percentile {:.2f} ms", framesRun,
                     world->input.ScreenWidth(), world->input.ScreenHeight(), mean * 1000, 1 / mean, *p95 * 1000.0));
+    if (profile.Enabled()) Say(passes);
   }
   return 0;
 }
@@ -88,6 +90,7 @@ int App::Start() {
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
+  if (options.profile) profile.Enable();
   storeNotice.text = world->Store().Damage();
 
   std::vector<std::string> scenes = world->BuildScenes(&error);
@@ -101,7 +104,10 @@ int App::Start() {
     return 2;
   }
 
-  window = Window::Open("Stargrip", options.width, options.height, &error);
+  window = Window::Open("Stargrip", options.width, options.height, options.samples ? options.samples : 4, &error);
+  // A software renderer pays for every sample in full: there the frame rate matters more.
+  if (!options.samples && window && window->Samples() > 1 && window->SoftwareRenderer())
+    window = (window.reset(), Window::Open("Stargrip", options.width, options.height, 1, &error));
   if (!window) {
     Say(error);
     return 1;
@@ -112,7 +118,7 @@ int App::Start() {
   if (!warning.empty()) world->log.Warning("{}", warning);
   drawer = std::make_unique<SceneDrawer>();
   view = std::make_unique<ScaledView>();
-  if (!drawer->Init(&error)) {
+  if (!drawer->Init(&error) || !view->Init(&error)) {
     Say(error);
     return 1;
   }
@@ -175,7 +181,7 @@ void App::DrawFrame() {
   window->DrawableSize(w, h);
   int viewWidth = 0, viewHeight = 0;
   GLuint into = view->Begin(w, h, renderScale, viewWidth, viewHeight);
-  drawer->Draw(*world, viewWidth, viewHeight, into);
+  drawer->Draw(*world, viewWidth, viewHeight, into, profile);
   view->End();
   gui->BeginFrame();
   int points = 1, unused = 0;
@@ -184,6 +190,7 @@ void App::DrawFrame() {
   overlay.Draw(*world, stats, gui->OverlayFont());
   storeNotice.Draw(gui->OverlayFont());
   gui->EndFrame();
+  profile.Mark("hud");
 }
 
 void App::KeepScreenAwake() {
@@ -208,16 +215,19 @@ void App::SaveCaptures() {
 
 bool App::Frame() {
   if (!PollEvents()) return false;
+  profile.BeginFrame();
   input->BeginFrame();
   if (options.houseAd > 0 && framesRun == 1) world->System<Advertisement>().Load("house", nullptr);
   if (options.houseAd > 0 && framesRun == 2)
     world->System<Advertisement>().Show("house", static_cast<AdsShowListener*>(nullptr));
   world->Step(options.frames > 0 ? fixedFrameTime : frameTime);
   if (world->QuitRequested()) return false;
+  profile.Mark("step");
   KeepScreenAwake();
   DrawFrame();
   SaveCaptures();
   window->Swap();
+  profile.Mark("swap");
 
   Uint64 now = SDL_GetPerformanceCounter();
   frameTime =

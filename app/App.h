@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DebugOverlay.h"
+#include "app/FrameProfile.h"
 #include "app/HudDrawer.h"
 #include "app/InstanceLock.h"
 #include "app/LinkOpener.h"
@@ -75,6 +76,7 @@ class App {
   DebugOverlay overlay;
   StoreNotice storeNotice;
   FrameStats stats;
+  FrameProfile profile;
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
   std::vector<float> frameTimes;      // of the run, for its closing line
   int framesRun = 0;

@@ -45,6 +45,9 @@ const char* Usage() {
          "  --render-scale S    draw the 3D view at S (0.25 to 1) of the screen's pixels each way;\n"
          "                      the HUD stays at full resolution\n"
          "  --house-ad SECONDS  show the ad service's house ad at start, its countdown this long\n"
+         "  --samples N         samples per pixel against jagged edges: 1, 2, 4 or 8 (default: 4,\n"
+         "                      or 1 where the drawing is done in software)\n"
+         "  --profile           with --frames: each pass's share of the frame time (waits for the GPU)\n"
          "keys: F3 debug overlay, F11 fullscreen\n";
 }
 
@@ -57,6 +60,10 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     std::string_view flag = argv[i];
     if (flag == "--help" || flag == "-h") {
       out.help = true;
+      continue;
+    }
+    if (flag == "--profile") {
+      out.profile = true;
       continue;
     }
     if (flag.substr(0, 2) != "--") return fail("unexpected argument '" + std::string(flag) + "' (see --help)");
@@ -94,6 +101,9 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
       out.renderScale = scale;
     } else if (flag == "--house-ad") {
       if (!ParseNumber(value, out.houseAd) || out.houseAd < 1) return bad("a whole number of seconds, at least 1");
+    } else if (flag == "--samples") {
+      if (!ParseNumber(value, out.samples) || (out.samples != 1 && out.samples != 2 && out.samples != 4 && out.samples != 8))
+        return bad("1, 2, 4 or 8");
     } else if (flag == "--call") {
       if (!IsCall(value)) return bad("OBJECT:TYPE.METHOD, like HUD:guiskript.forward");
       out.calls.emplace_back(value);

@@ -22,7 +22,9 @@ struct AppOptions {
   // (stored under App::renderScaleKey), else the host's default (the page caps dense screens).
   std::optional<float> renderScale;
   float defaultRenderScale = 1;
-  int houseAd = 0;  // seconds: show the ad service's house ad with this countdown at start
+  int houseAd = 0;                 // seconds: show the ad service's house ad with this countdown at start
+  int samples = 0;                 // per pixel, against jagged edges; 0: 4, or 1 on a software renderer
+  bool profile = false;            // with --frames: say where each frame's time went
   bool help = false;
 };
 

@@ -15,7 +15,7 @@ struct Vertex {
 };
 
 bool SameData(const Mesh& a, const Mesh& b) {
-  return a.vertices == b.vertices && a.normals == b.normals && a.triangles == b.triangles && a.uv == b.uv &&
+  return a.closed == b.closed && a.vertices == b.vertices && a.normals == b.normals && a.triangles == b.triangles && a.uv == b.uv &&
          a.colors == b.colors;
 }
 
@@ -102,6 +102,7 @@ void MeshCache::Upload(Entry& e, const Mesh& mesh) {
   attribute(uvAttribute, 2, offsetof(Vertex, uv));
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(indices.size());
+  g.closed = mesh.closed;
 }
 
 }  // namespace sg::app

@@ -12,6 +12,7 @@ struct GpuMesh {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  bool closed = false;  // back faces never show from outside
 };
 
 // Vertex buffers for the meshes being drawn. Game code may rebuild a mesh in place (a trail, a

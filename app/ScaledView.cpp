@@ -3,13 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sg::app {
+#include "app/SceneShaders.h"
 
-ScaledView::~ScaledView() { Free(); }
+namespace sg::app {
+namespace {
+
+constexpr const char* stretchFragment = R"(
+precision highp float;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uView;
+void main() { fragColor = texture(uView, vUv); }
+)";
+
+}  // namespace
+
+ScaledView::~ScaledView() {
+  Free();
+  glDeleteVertexArrays(1, &emptyVertexArray);
+}
+
+bool ScaledView::Init(std::string* error) {
+  if (!stretch.Build("scaled view", shaders::screenVertex, stretchFragment, error)) return false;
+  glGenVertexArrays(1, &emptyVertexArray);
+  return true;
+}
 
 void ScaledView::Free() {
   glDeleteFramebuffers(1, &framebuffer);
-  glDeleteRenderbuffers(1, &color);
+  glDeleteTextures(1, &color);
   glDeleteRenderbuffers(1, &depth);
   framebuffer = color = depth = 0;
   width = height = 0;
@@ -30,15 +52,19 @@ GLuint ScaledView::Begin(int screenW, int screenH, float scale, int& w, int& h) 
     Free();
     width = w;
     height = h;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -46,13 +72,18 @@ GLuint ScaledView::Begin(int screenW, int screenH, float scale, int& w, int& h) 
 }
 
 void ScaledView::End() {
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
+  if (!scaled) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  stretch.Use();
+  stretch.Set("uView", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glBindVertexArray(emptyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace sg::app

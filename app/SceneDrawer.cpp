@@ -53,15 +53,20 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string* error) {
-  if (!lit.Build("lit", shaders::litVertex, shaders::litFragment, error) ||
-      !depth.Build("shadow", shaders::depthVertex, shaders::depthFragment, error) ||
+  for (int v = 0; v < 8; ++v) {
+    if ((v & unlitColour) && (v & shadowed)) continue;  // unlit colours take no light, so no shadow
+    std::string defines = std::string(v & textured ? "#define TEXTURED\n" : "") +
+                          (v & unlitColour ? "#define UNLIT\n" : "") + (v & shadowed ? "#define SHADOWED\n" : "");
+    if (!litVariants[v].shader.Build("lit", shaders::litVertex, shaders::litFragment, error, defines)) return false;
+  }
+  if (!depth.Build("shadow", shaders::depthVertex, shaders::depthFragment, error) ||
       !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !post.Init(error) || !particles.Init(error))
     return false;
   glGenVertexArrays(1, &emptyVertexArray);
 
   glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2 * cascadeSize, cascadeSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -114,9 +119,9 @@ GLuint SceneDrawer::Texture(World& world, const std::string& name) {
 }
 
 void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
-                         std::vector<Item>& transparent, std::vector<Item>& casters) {
+                         std::vector<Item>& transparent, std::vector<Item> (&casters)[2]) {
   const Frustum view = camera.ViewFrustum();
-  const Frustum lit = FrustumOf(lights.lightViewProjection);
+  const Frustum cascades[2] = {FrustumOf(lights.cascade[0]), FrustumOf(lights.cascade[1])};
   const Vector3 eye = camera.GetTransform().Position();
   const Vector3 forward = camera.GetTransform().Forward();
   for (Renderer* r : world.System<RenderSystem>().Renderers()) {
@@ -130,16 +135,24 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
               .texture = texture,
               .box = r->WorldBounds(),
               .viewDepth = 0,
+              .farDepth = 0,
               .blend = r->material.blend,
-              .unlit = r->material.unlit};
+              .unlit = r->material.unlit,
+              .mirrored = false};
+    item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
     item.viewDepth = Dot(item.box.center - eye, forward);
+    item.farDepth = item.viewDepth + Dot(item.box.extents, glm::abs(forward));
     bool solid = r->material.IsSolid();
-    if (solid && lights.hasSun && lit.Intersects(item.box)) casters.push_back(item);
+    if (solid && lights.hasSun)
+      for (int c = 0; c < 2; ++c)
+        if (cascades[c].Intersects(item.box)) casters[c].push_back(item);
     if (!view.Intersects(item.box)) continue;
     (solid ? opaque : transparent).push_back(item);
   }
-  // Near to far for what hides what behind it; far to near for what lets it show through.
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.viewDepth < b.viewDepth; });
+  // Solid ones by where they end, nearest first, so that what stretches far (the ground, a long
+  // wall) comes after what stands on it and is shaded only where it shows; far to near by their
+  // middles for what lets the rest show through.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.farDepth < b.farDepth; });
   std::sort(transparent.begin(), transparent.end(),
             [](const Item& a, const Item& b) { return a.viewDepth > b.viewDepth; });
 }
@@ -164,35 +177,43 @@ SceneDrawer::Lighting SceneDrawer::GatherLights(World& world, const Camera& came
   });
 
   if (l.hasSun) {
-    // An orthographic view along the light over the ground in front of the camera, moved in
-    // whole shadow-map texels so that shadow edges hold still while the camera moves.
-    Vector3 focus = eye + camera.GetTransform().Forward() * (shadowRadius * 0.6f);
+    // For each cascade an orthographic view along the light over the ground in front of the
+    // camera, moved in whole texels so that shadow edges hold still while the camera moves.
     Vector3 up = std::fabs(l.toSun.y) > 0.99f ? Vec3::forward : Vec3::up;
     Matrix4 view = glm::lookAt(Vec3::zero, -l.toSun, up);
-    Vector4 f = view * Vector4(focus, 1);
-    float texel = 2 * shadowRadius / shadowMapSize;
-    f.x = std::floor(f.x / texel) * texel;
-    f.y = std::floor(f.y / texel) * texel;
-    Matrix4 projection = glm::ortho(f.x - shadowRadius, f.x + shadowRadius, f.y - shadowRadius, f.y + shadowRadius,
-                                    -f.z - 150.0f, -f.z + 150.0f);
-    l.lightViewProjection = projection * view;
+    for (int c = 0; c < 2; ++c) {
+      float radius = cascadeRadius[c];
+      Vector3 focus = eye + camera.GetTransform().Forward() * (radius * 0.6f);
+      Vector4 f = view * Vector4(focus, 1);
+      float texel = 2 * radius / cascadeSize;
+      f.x = std::floor(f.x / texel) * texel;
+      f.y = std::floor(f.y / texel) * texel;
+      l.cascade[c] = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f) * view;
+    }
   }
   return l;
 }
 
-void SceneDrawer::DrawShadows(const std::vector<Item>& casters, GLuint framebuffer) {
+void SceneDrawer::DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, GLuint framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-  glViewport(0, 0, shadowMapSize, shadowMapSize);
+  glViewport(0, 0, 2 * cascadeSize, cascadeSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   depth.Use();
-  for (const Item& item : casters) {
-    depth.Set("uModel", item.model);
-    glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  for (int c = 0; c < 2; ++c) {
+    glViewport(c * cascadeSize, 0, cascadeSize, cascadeSize);
+    depth.Set("uLightViewProjection", lights.cascade[c]);
+    for (const Item& item : casters[c]) {
+      Cull(item, true, false);  // a closed mesh's faces toward the sun hide the rest of it
+      depth.Set("uModel", item.model);
+      glBindVertexArray(item.mesh->vertexArray);
+      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  cullState = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
@@ -211,8 +232,49 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, c
   glDepthMask(GL_TRUE);
 }
 
-void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& lights) const {
+const Shader& SceneDrawer::UseLit(const Item& item, bool sun) {
+  int v = (item.texture ? textured : 0) | (item.unlit ? unlitColour : (sun ? shadowed : 0));
+  LitVariant& variant = litVariants[v];
+  const Shader& shader = variant.shader;
+  if (currentLit != &shader) {
+    shader.Use();
+    currentLit = &shader;
+  }
+  if (variant.frame == frameNumber) return shader;
+  variant.frame = frameNumber;
+  const FrameUniforms& f = frameUniforms;
+  shader.Set("uViewProjection", f.viewProjection);
+  glUniformMatrix4fv(shader.Uniform("uCascade"), 2, GL_FALSE, &f.cascade[0][0][0]);
+  shader.Set("uNormalOffset", f.normalOffset);
+  shader.Set("uCameraPosition", f.camera);
+  shader.Set("uToLight", f.toSun);
+  shader.Set("uLightColor", f.sunColor);
+  shader.Set("uAmbientTop", f.ambientTop);
+  shader.Set("uAmbientBottom", f.ambientBottom);
+  shader.Set("uFogColor", f.fogColor);
+  shader.Set("uFogRange", f.fogRange);
+  shader.Set("uTexture", 0);
+  shader.Set("uShadowMap", 1);
+  return shader;
+}
+
+void SceneDrawer::Cull(const Item& item, bool allowed, bool viewMirrors) {
+  int state = !allowed || !item.mesh->closed ? 0 : item.mirrored != viewMirrors ? 2 : 1;
+  if (state == cullState) return;
+  if (state == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(state == 1 ? GL_CCW : GL_CW);
+  }
+  cullState = state;
+}
+
+void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& lights, bool skipBackFaces) {
   for (const Item& item : items) {
+    const Shader& lit = UseLit(item, lights.hasSun);
+    Cull(item, skipBackFaces, true);  // the camera's view turns a right-handed world left-handed
     // Only the point lights that reach this renderer, nearest to the eye first.
     Vector4 positionRange[shaders::maxPointLights];
     Vector3 color[shaders::maxPointLights];
@@ -231,8 +293,6 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
     lit.Set("uModel", item.model);
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
     lit.Set("uColor", Vector4(item.color.r, item.color.g, item.color.b, item.color.a));
-    lit.Set("uTextured", item.texture ? 1 : 0);
-    lit.Set("uUnlit", item.unlit ? 1 : 0);
     if (item.blend == BlendMode::Additive)
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else
@@ -242,13 +302,16 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
     glBindVertexArray(item.mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   }
+  glDisable(GL_CULL_FACE);
+  cullState = 0;
 }
 
-void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer) {
+void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, FrameProfile& profile) {
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // content meshes need not be closed; the shader lights back faces too
+  cullState = 0;
   glDisable(GL_BLEND);
 
   Camera* camera = Camera::Main(world);
@@ -264,13 +327,10 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer) 
   }
 
   Lighting lights = GatherLights(world, *camera);
-  std::vector<Item> opaque, transparent, casters;
+  std::vector<Item> opaque, transparent, casters[2];
   Gather(world, *camera, lights, opaque, transparent, casters);
-  if (lights.hasSun) {
-    depth.Use();
-    depth.Set("uLightViewProjection", lights.lightViewProjection);
-    DrawShadows(casters, framebuffer);
-  }
+  if (lights.hasSun) DrawShadows(casters, lights, framebuffer);
+  profile.Mark("shadows");
   bool effects = post.Begin(camera, width, height, framebuffer);
   glViewport(0, 0, width, height);
 
@@ -283,38 +343,44 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer) 
   glClearColor(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  lit.Use();
-  lit.Set("uViewProjection", viewProjection);
-  lit.Set("uLightViewProjection", lights.lightViewProjection);
-  lit.Set("uCameraPosition", camera->GetTransform().Position());
-  lit.Set("uToLight", lights.toSun);
-  lit.Set("uLightColor", lights.sunColor);
   // Light from the sky above and bounced off the ground below; dimmer where a sun does the work.
   float ambient = lights.hasSun ? 0.45f : 0.8f;
-  lit.Set("uAmbientTop", Rgb(top) * ambient);
-  lit.Set("uAmbientBottom", Rgb(Lerp(bottom, Color{0.35f, 0.3f, 0.25f, 1}, 0.5f)) * (ambient * 0.6f));
-  lit.Set("uFogColor", Rgb(bottom));
-  lit.Set("uFogRange", FogRange(*camera));
-  lit.Set("uTexture", 0);
-  lit.Set("uShadowMap", 1);
-  lit.Set("uShadowed", lights.hasSun ? 1 : 0);
-  lit.Set("uShadowNormalOffset", 1.5f * 2 * shadowRadius / shadowMapSize);
+  // Each cascade's clip space to its [0, 1] box.
+  const Matrix4 toBox = glm::translate(Matrix4{1.0f}, Vector3{0.5f}) * glm::scale(Matrix4{1.0f}, Vector3{0.5f});
+  ++frameNumber;
+  currentLit = nullptr;
+  frameUniforms = {.viewProjection = viewProjection,
+                   .cascade = {toBox * lights.cascade[0], toBox * lights.cascade[1]},
+                   .camera = camera->GetTransform().Position(),
+                   .toSun = lights.toSun,
+                   .sunColor = lights.sunColor,
+                   .ambientTop = Rgb(top) * ambient,
+                   .ambientBottom = Rgb(Lerp(bottom, Color{0.35f, 0.3f, 0.25f, 1}, 0.5f)) * (ambient * 0.6f),
+                   .fogColor = Rgb(bottom),
+                   .fogRange = FogRange(*camera),
+                   // A texel and a half of each cascade.
+                   .normalOffset = {3 * cascadeRadius[0] / cascadeSize, 3 * cascadeRadius[1] / cascadeSize}};
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
-  DrawItems(opaque, lights);
+  DrawItems(opaque, lights, true);
+  profile.Mark("solid");
   // The sky after the solid scene: only the pixels nothing covers are shaded.
   if (drawSky) DrawSky(*camera, viewProjection, top, bottom, lights);
-  lit.Use();
+  profile.Mark("sky");
+  currentLit = nullptr;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawItems(transparent, lights);
+  // Both faces: from inside a translucent volume (under water) its far side is what shows.
+  DrawItems(transparent, lights, false);
   particles.Draw(world, *camera, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  profile.Mark("transparent");
   if (effects) post.End(*camera);
+  profile.Mark("effects");
   meshes.EndFrame();
 }
 

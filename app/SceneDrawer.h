@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameProfile.h"
 #include "app/MeshCache.h"
 #include "app/ParticleDrawer.h"
 #include "app/PostEffects.h"
@@ -29,11 +30,13 @@ class SceneDrawer {
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   bool Init(std::string* error);
-  // Into `framebuffer` (0: the screen's), `width` × `height` pixels.
-  void Draw(World& world, int width, int height, GLuint framebuffer = 0);
+  // Into `framebuffer` (0: the screen's), `width` × `height` pixels; marks its passes in `profile`.
+  void Draw(World& world, int width, int height, GLuint framebuffer, FrameProfile& profile);
 
-  static constexpr int shadowMapSize = 1024;
-  static constexpr float shadowRadius = 28;  // metres of scene around the view that cast shadows
+  // The sun's shadow map holds two cascades side by side: a fine one near the eye, a coarse one
+  // beyond it, each `cascadeSize` texels square.
+  static constexpr int cascadeSize = 1024;
+  static constexpr float cascadeRadius[2] = {10, 40};  // metres of scene around the view in each
 
  private:
   struct Item {
@@ -42,9 +45,11 @@ class SceneDrawer {
     Color color;
     GLuint texture;
     Bounds box;       // world space
-    float viewDepth;  // along the camera's forward axis
+    float viewDepth;  // of its box's middle, along the camera's forward axis
+    float farDepth;   // of its box's far end
     BlendMode blend;
     bool unlit;
+    bool mirrored;  // a negative scale turns its faces inside out
   };
   struct PointLight {
     Vector3 position;
@@ -55,24 +60,47 @@ class SceneDrawer {
     bool hasSun = false;
     Vector3 toSun{0, 1, 0};
     Vector3 sunColor{0, 0, 0};
-    Matrix4 lightViewProjection{1.0f};
+    Matrix4 cascade[2]{Matrix4{1.0f}, Matrix4{1.0f}};  // world to each cascade's clip space
     std::vector<PointLight> points;  // nearest to the eye first
   };
 
+  // The variants of the lit program (see SceneShaders.h), and the frame they last had the
+  // frame's uniforms for.
+  enum LitFeature { textured = 1, unlitColour = 2, shadowed = 4 };
+  struct LitVariant {
+    Shader shader;
+    long long frame = -1;
+  };
+  struct FrameUniforms {
+    Matrix4 viewProjection, cascade[2];
+    Vector3 camera, toSun, sunColor, ambientTop, ambientBottom, fogColor;
+    Vector2 fogRange, normalOffset;
+  };
+
   void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
-              std::vector<Item>& transparent, std::vector<Item>& casters);
+              std::vector<Item>& transparent, std::vector<Item> (&casters)[2]);
   Lighting GatherLights(World& world, const Camera& camera) const;
-  void DrawShadows(const std::vector<Item>& casters, GLuint framebuffer);
+  void DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, GLuint framebuffer);
   void DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
                const Lighting& lights);
-  void DrawItems(const std::vector<Item>& items, const Lighting& lights) const;
+  void DrawItems(const std::vector<Item>& items, const Lighting& lights, bool skipBackFaces);
+  // Skips the hidden faces of closed meshes, when `allowed`; `viewMirrors` when the view's
+  // matrices turn counter-clockwise faces clockwise.
+  void Cull(const Item& item, bool allowed, bool viewMirrors);
+  // Makes the item's variant current, with the frame's uniforms set once a frame.
+  const Shader& UseLit(const Item& item, bool sun);
   // The texture content/textures/NAME.png, or 0 when it cannot be used (said once on the log).
   GLuint Texture(World& world, const std::string& name);
 
   MeshCache meshes;
   PostEffects post;
   ParticleDrawer particles;
-  Shader lit, depth, sky;
+  LitVariant litVariants[8];
+  FrameUniforms frameUniforms;
+  long long frameNumber = 0;
+  const Shader* currentLit = nullptr;
+  int cullState = -1;  // what Cull last set: 0 none, 1 counter-clockwise faces kept, 2 clockwise ones kept
+  Shader depth, sky;
   GLuint emptyVertexArray = 0;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
   GLuint whiteTexture = 0;

@@ -5,6 +5,9 @@ namespace sg::app::shaders {
 
 inline constexpr int maxPointLights = 4;  // per renderer: those that reach it
 
+// One source, built in variants by defines: TEXTURED samples the material's texture, UNLIT
+// shows the colour as it is, SHADOWED looks the sun up in the shadow map. A branch on a uniform
+// would cost the same as both sides on the software renderer, which shades with lane masks.
 inline constexpr const char* litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,21 +16,32 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vLightPosition;
+#endif
+#ifdef SHADOWED
+uniform mat4 uCascade[2];    // world to each cascade's [0, 1] box, near first
+uniform vec2 uNormalOffset;  // per cascade: a texel and a half
+out vec3 vCascadeNear;
+out vec3 vCascadeFar;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
+#ifdef TEXTURED
   vUv = aUv;
+#endif
+#ifdef SHADOWED
   // Looked up a little off the surface, so that a surface does not shadow itself.
-  vLightPosition = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+  vec3 n = normalize(vNormal);
+  vCascadeNear = (uCascade[0] * vec4(world.xyz + n * uNormalOffset.x, 1.0)).xyz;
+  vCascadeFar = (uCascade[1] * vec4(world.xyz + n * uNormalOffset.y, 1.0)).xyz;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -38,18 +52,15 @@ precision highp sampler2DShadow;
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
-in vec4 vLightPosition;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uUnlit;
+#endif
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowed;
 uniform vec3 uAmbientTop;
 uniform vec3 uAmbientBottom;
 uniform int uPointCount;
@@ -57,22 +68,37 @@ uniform vec4 uPointPositionRange[4];
 uniform vec3 uPointColor[4];
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+#ifdef SHADOWED
+in vec3 vCascadeNear;
+in vec3 vCascadeFar;
+uniform sampler2DShadow uShadowMap;  // the near cascade in its left half, the far one in its right
 
-float Lit() {
-  if (uShadowed == 0) return 1.0;
-  vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One look-up: the comparison sampler filters four texels (the software renderer has no time for more).
-  return texture(uShadowMap, p);
+float Inside(vec3 p, float margin) {
+  vec2 d = abs(p.xy - 0.5);
+  return step(max(d.x, d.y), 0.5 - margin) * step(p.z, 1.0);
 }
+
+// One look-up: the comparison sampler filters four texels (the software renderer has no time
+// for more). The near cascade where it reaches, kept a few texels off its edge so that filtering
+// never reads the other half.
+float Lit() {
+  float near = Inside(vCascadeNear, 0.01);
+  vec3 p = near > 0.5 ? vec3(vCascadeNear.x * 0.5, vCascadeNear.yz) : vec3(0.5 + vCascadeFar.x * 0.5, vCascadeFar.yz);
+  float covered = max(near, Inside(vCascadeFar, 0.002));
+  return mix(1.0, texture(uShadowMap, p), covered);
+}
+#else
+float Lit() { return 1.0; }
+#endif
 
 void main() {
   vec4 albedo = uColor * vColor;
-  if (uTextured != 0) albedo *= texture(uTexture, vUv);
-  if (uUnlit != 0) {
-    fragColor = albedo;
-    return;
-  }
+#ifdef TEXTURED
+  albedo *= texture(uTexture, vUv);
+#endif
+#ifdef UNLIT
+  fragColor = albedo;
+#else
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   // Surfaces are lit on the side the eye sees: content meshes need not be closed.
   vec3 n = normalize(vNormal);
@@ -80,10 +106,15 @@ void main() {
 
   vec3 light = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
   float diffuse = max(dot(n, uToLight), 0.0);
-  float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 32.0) * 0.25 : 0.0;
+  float shine = max(dot(n, normalize(uToLight + toEye)), 0.0);
+  shine *= shine;  // to the 32nd power, by squaring
+  shine *= shine;
+  shine *= shine;
+  shine *= shine;
+  shine *= shine;
   float shadow = Lit();
-  light += uLightColor * diffuse * shadow;
-  vec3 shine = uLightColor * specular * shadow;
+  light += uLightColor * (diffuse * shadow);
+  vec3 specular = uLightColor * (step(0.0001, diffuse) * shine * 0.25 * shadow);
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
     vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
@@ -91,9 +122,10 @@ void main() {
     float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
     light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * fade * fade;
   }
-  vec3 color = albedo.rgb * light + shine;
+  vec3 color = albedo.rgb * light + specular;
   float fog = clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog * fog), albedo.a);
+#endif
 }
 )";
 
@@ -109,33 +141,43 @@ precision highp float;
 void main() {}
 )";
 
-// One triangle over the whole screen; each pixel finds its view direction.
+// One triangle over the whole screen; each pixel finds its view direction from the far-plane
+// point, which the vertex stage projects back into the world (exact, since it varies linearly
+// in homogeneous coordinates).
 inline constexpr const char* skyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn where nothing else is
 }
 )";
 
 inline constexpr const char* skyFragment = R"(
 precision highp float;
-in vec2 vNdc;
+in vec4 vFar;
 layout(location = 0) out vec4 fragColor;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uTopColor;
 uniform vec3 uBottomColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-  float up = clamp(dir.y, 0.0, 1.0);
-  vec3 color = mix(uBottomColor, uTopColor, up);
-  float sun = max(dot(dir, uToLight), 0.0);
-  color += uLightColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
+  vec3 color = mix(uBottomColor, uTopColor, clamp(dir.y, 0.0, 1.0));
+  // A disc and a halo round the sun: powers 512 and 16, by squaring.
+  float s = max(dot(dir, uToLight), 0.0);
+  float s2 = s * s;
+  float s4 = s2 * s2;
+  float s8 = s4 * s4;
+  float s16 = s8 * s8;
+  float s512 = s16 * s16;  // 32
+  s512 *= s512;            // 64
+  s512 *= s512;            // 128
+  s512 *= s512;            // 256
+  s512 *= s512;            // 512
+  color += uLightColor * (s512 * 0.8 + s16 * 0.12);
   fragColor = vec4(color, 1.0);
 }
 )";

@@ -6,10 +6,10 @@ namespace sg::app {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* body, std::string* log) {
+GLuint Compile(GLenum kind, const std::string& defines, const char* body, std::string* log) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {Shader::versionLine, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {Shader::versionLine, defines.c_str(), body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -29,14 +29,15 @@ Shader::~Shader() {
   if (program) glDeleteProgram(program);
 }
 
-bool Shader::Build(const char* name, const char* vertexBody, const char* fragmentBody, std::string* error) {
+bool Shader::Build(const char* name, const char* vertexBody, const char* fragmentBody, std::string* error,
+                   const std::string& defines) {
   std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, &log);
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertexBody, &log);
   if (!vs) {
     *error = std::string(name) + " vertex shader: " + log;
     return false;
   }
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, &log);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragmentBody, &log);
   if (!fs) {
     glDeleteShader(vs);
     *error = std::string(name) + " fragment shader: " + log;

@@ -16,8 +16,10 @@ class Shader {
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
 
-  // False with the compiler's or linker's message, prefixed by `name`.
-  bool Build(const char* name, const char* vertexBody, const char* fragmentBody, std::string* error);
+  // False with the compiler's or linker's message, prefixed by `name`. `defines` ("#define X\n"
+  // lines) go in front of both bodies, for the variants of one source.
+  bool Build(const char* name, const char* vertexBody, const char* fragmentBody, std::string* error,
+             const std::string& defines = {});
   void Use() const { glUseProgram(program); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program, name); }
 

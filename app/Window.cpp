@@ -1,8 +1,10 @@
 #include "app/Window.h"
 
+#include "app/Gl.h"
+
 namespace sg::app {
 
-std::unique_ptr<Window> Window::Open(const char* title, int width, int height, std::string* error) {
+std::unique_ptr<Window> Window::Open(const char* title, int width, int height, int samples, std::string* error) {
   // Without a display SDL falls back to drawing off screen, where no player would see the game;
   // asking for a driver by SDL_VIDEODRIVER still gets it.
   const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
@@ -36,19 +38,38 @@ std::unique_ptr<Window> Window::Open(const char* title, int width, int height, s
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   std::unique_ptr<Window> w(new Window());
-  w->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w->window) {
-    *error = std::string("cannot open a window (") + SDL_GetError() + ")";
+  if (!(samples > 1 && w->Create(title, width, height, samples, error)) && !w->Create(title, width, height, 1, error))
     return nullptr;
-  }
-  w->context = SDL_GL_CreateContext(w->window);
-  if (!w->context) {
-    *error = std::string("cannot make an OpenGL 3.3 core or ES 3.0 context (") + SDL_GetError() + ")";
-    return nullptr;
-  }
   SDL_GL_MakeCurrent(w->window, w->context);
   return w;
+}
+
+bool Window::Create(const char* title, int width, int height, int perPixel, std::string* error) {
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, perPixel > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, perPixel > 1 ? perPixel : 0);
+  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    *error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return false;
+  }
+  context = SDL_GL_CreateContext(window);
+  if (!context) {
+    *error = std::string("cannot make an OpenGL 3.3 core or ES 3.0 context (") + SDL_GetError() + ")";
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  samples = perPixel;
+  return true;
+}
+
+bool Window::SoftwareRenderer() const {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = renderer ? renderer : "";
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
 }
 
 Window::~Window() {

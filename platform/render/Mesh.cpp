@@ -38,6 +38,7 @@ void Mesh::Clear() {
   colors.clear();
   uv.clear();
   triangles.clear();
+  closed = false;
 }
 
 }  // namespace sg

@@ -25,10 +25,13 @@ struct Mesh {
   std::vector<Color> colors;
   std::vector<Vector2> uv;
   std::vector<int> triangles;  // three vertex indices per triangle
+  // Encloses a volume with every face outward, so that from outside its back faces are hidden
+  // and drawing may skip them.
+  bool closed = false;
 
   Bounds ComputeBounds() const;
   void RecalculateNormals();
-  // Removes all vertex data and triangles, keeping the name.
+  // Removes all vertex data and triangles, keeping the name; what is left encloses nothing.
   void Clear();
 };
 

@@ -87,6 +87,7 @@ void AddHemisphereRings(std::vector<Ring>& rings, float radius, float centreY, b
 
 std::shared_ptr<Mesh> Box(const Vector3& size) {
   auto m = NewMesh("primitive:box");
+  m->closed = true;
   const Vector3 half = size * 0.5f;
   const Vector3 faceNormals[6] = {Vec3::right, Vec3::left, Vec3::up, Vec3::down, Vec3::forward, Vec3::back};
   for (const Vector3& n : faceNormals) {
@@ -105,6 +106,7 @@ std::shared_ptr<Mesh> Box(const Vector3& size) {
 
 std::shared_ptr<Mesh> Sphere(float radius) {
   auto m = NewMesh("primitive:sphere");
+  m->closed = true;
   std::vector<Ring> rings;
   AddHemisphereRings(rings, radius, 0, true, sphereRings / 2, 1.0f, 0.5f);
   rings.pop_back();  // the equator is shared by both halves
@@ -115,6 +117,7 @@ std::shared_ptr<Mesh> Sphere(float radius) {
 
 std::shared_ptr<Mesh> Capsule(float radius, float height) {
   auto m = NewMesh("primitive:capsule");
+  m->closed = true;
   float halfSide = std::max(0.0f, height * 0.5f - radius);
   std::vector<Ring> rings;
   // The two equators stay separate rings; the band between them is the straight side.
@@ -127,6 +130,7 @@ std::shared_ptr<Mesh> Capsule(float radius, float height) {
 
 std::shared_ptr<Mesh> Cylinder(float radius, float height) {
   auto m = NewMesh("primitive:cylinder");
+  m->closed = true;
   float h = height * 0.5f;
   AddRings(*m, {{h, radius, 0, 1, 1}, {-h, radius, 0, 1, 0}});
   AddCap(*m, h, radius, 1);

@@ -1,13 +1,18 @@
 #include "platform/ui/UIButton.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/ui/UICanvas.h"
 
 namespace sg {
 
 void UIButton::Press() {
   if (pressed) return;
   pressed = true;
+  if (pressSound)
+    if (const UICanvas* canvas = GetComponentInParent<UICanvas>(); canvas && canvas->pressSource)
+      canvas->pressSource->PlayOneShot(pressSound);
   Binding(onPress).Call(*this, nullptr);
 }
 
@@ -37,6 +42,7 @@ SG_COMPONENT(UIButton, UIControl) {
   t.Field("onRelease", &UIButton::onRelease);
   t.Field("arguments", &UIButton::arguments);
   t.Field("color", &UIButton::color);
+  t.Field("pressSound", &UIButton::pressSound);
   t.Property("pressed", &UIButton::IsPressed);
   t.Check(&UIButton::CheckBindings);
 }

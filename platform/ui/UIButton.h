@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/ui/UIBinding.h"
 #include "platform/ui/UIControl.h"
 
@@ -10,7 +12,8 @@ namespace sg {
 // calls the method named `onPress` on `target`, when released the one named `onRelease`; an
 // empty name calls nothing. Both calls pass `arguments`, one per parameter of the method
 // (see UIBinding). A button that goes out of play while held (its object hidden, the button
-// disabled) is released, so no control stays held without a finger on it. A binding that
+// disabled) is released, so no control stays held without a finger on it. A press plays
+// `pressSound`, when set, through its canvas's press source. A binding that
 // cannot be made fails the scene's load; one made in code is an error on the log at start.
 class UIButton : public UIControl {
  public:
@@ -19,6 +22,7 @@ class UIButton : public UIControl {
   std::string onRelease;
   ValueList arguments;
   Color color{1, 1, 1, 1};  // the button's face, for drawing
+  std::shared_ptr<AudioClip> pressSound;
 
   bool IsPressed() const { return pressed; }
   // Called by the canvas; a press of a pressed button or a release of a free one does nothing.

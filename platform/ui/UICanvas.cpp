@@ -1,5 +1,7 @@
 #include "platform/ui/UICanvas.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include <algorithm>
 
 #include "platform/core/Register.h"
@@ -96,6 +98,9 @@ void UICanvas::PointerUp(int pointer, Vector2 at) {
   if (control && !IsHeld(control.Get())) control->PointerUp(at);
 }
 
-SG_COMPONENT(UICanvas, Behaviour) { t.Field("referenceResolution", &UICanvas::referenceResolution); }
+SG_COMPONENT(UICanvas, Behaviour) {
+  t.Field("referenceResolution", &UICanvas::referenceResolution);
+  t.Field("pressSource", &UICanvas::pressSource);
+}
 
 }  // namespace sg

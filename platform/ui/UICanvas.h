@@ -6,6 +6,7 @@
 
 namespace sg {
 
+class AudioSource;
 class UIButton;
 class UIControl;
 
@@ -22,6 +23,7 @@ class UICanvas : public Behaviour {
   static constexpr int mousePointer = -1;  // the mouse's pointer id beside the fingers' ids
 
   Vector2 referenceResolution{1280, 720};
+  Ref<AudioSource> pressSource;  // plays the press sounds of the buttons below it
 
   float ScaleFactor() const;
   Rect ScreenRect() const;  // the whole screen, in pixels

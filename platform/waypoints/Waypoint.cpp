@@ -36,8 +36,8 @@ void Waypoint::Start() {
     GetWorld().log.Warning("waypoint on \"{}\": no WaypointRegistry in the scene, so no widgets", Owner().Path());
     return;
   }
-  onScreen = Make(r->onScreenWidget);
-  offScreen = Make(r->offScreenWidget);
+  onScreen = Make(onScreenTemplate ? onScreenTemplate : r->onScreenWidget);
+  offScreen = Make(offScreenTemplate ? offScreenTemplate : r->offScreenWidget);
   Update();
 }
 
@@ -68,6 +68,8 @@ SG_COMPONENT(Waypoint, Behaviour) {
   t.Field("fontColor", &Waypoint::fontColor);
   t.Field("displayStyle", &Waypoint::displayStyle);
   t.Field("timer", &Waypoint::timer);
+  t.Field("onScreenTemplate", &Waypoint::onScreenTemplate);
+  t.Field("offScreenTemplate", &Waypoint::offScreenTemplate);
   t.Property("distance", &Waypoint::Distance);
 }
 

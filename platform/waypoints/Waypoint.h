@@ -9,10 +9,10 @@ namespace sg {
 
 class Prefab;
 
-// A waypoint marker on a target. When it starts it makes its two widgets from the registry's
-// templates (an on-screen one over the target, an off-screen one at the screen's edge) and calls
-// "Init" on each widget object with a reference to itself (a method taking Ref<Waypoint>). While
-// the marker is disabled its widgets are hidden; when it is destroyed, they go with it. Each
+// A waypoint marker on a target. When it starts it makes its two widgets from its own or the
+// registry's templates (an on-screen one over the target, an off-screen one at the screen's
+// edge) and calls "Init" on each widget object with a reference to itself (a method taking
+// Ref<Waypoint>). While the marker is disabled its widgets are hidden; when it is destroyed, they go with it. Each
 // frame it keeps its distance from the player.
 class Waypoint : public Behaviour {
  public:
@@ -24,6 +24,9 @@ class Waypoint : public Behaviour {
   Color fontColor{1, 1, 1, 1};
   DisplayStyle displayStyle = DisplayStyle::Normal;
   float timer = 0;  // a countdown's value in seconds, shown by the widgets
+  // This marker's own widget templates (a countdown's show its time); unset: the registry's.
+  std::shared_ptr<Prefab> onScreenTemplate;
+  std::shared_ptr<Prefab> offScreenTemplate;
 
   Vector3 Position() const;
   float Distance() const { return distance; }  // metres from the player, this frame

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,12 @@ class AgentTest : public ::testing::Test {
   }
 
   static constexpr float frame = 0.02f;
-  World world;
+  static WorldOptions Options() {
+    WorldOptions o;
+    o.contentRoot = std::filesystem::path(SG_SOURCE_DIR) / "content";  // for templates such as the arrow
+    return o;
+  }
+  World world{Options()};
   std::vector<std::string> lines;
   SceneObject& enemy = world.CreateObject("Enemy");
   AIBehaviors* fsm = nullptr;

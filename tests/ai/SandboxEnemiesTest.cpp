@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "ai/AIBehaviors.h"
+#include "ai/AttackState.h"
 #include "ai/FollowState.h"
 #include "ai/HelpState.h"
 #include "ai/OffMeshLinkState.h"
 #include "ai/PatrolState.h"
+#include "hero/HeroAnim.h"
 #include "platform/core/World.h"
 
 namespace sg::test {
@@ -85,19 +88,23 @@ TEST_F(SandboxEnemiesTest, TheSentrySeesTheHeroChasesItAndGoesBackToItsRoute) {
   EXPECT_TRUE(Until([&] { return StateOf(sentry) == "Patrol"; }, 6)) << "it never gave up";
 }
 
-TEST_F(SandboxEnemiesTest, ACalledAllyWalksOverToTheCaller) {
-  AIBehaviors& guard = Enemy("Camp/Guard");
+TEST_F(SandboxEnemiesTest, TheCaptainCallsTheCampAndTheGuardsWalkOver) {
   AIBehaviors& captain = Enemy("Camp/Captain");
+  AIBehaviors& guard = Enemy("Camp/Guard");
+  AIBehaviors& archer = Enemy("Camp/Archer");
   Frames(5);
-  // What the caller's call for help does: the ally's help state gets the caller's place.
-  auto* help = guard.GetState<HelpState>();
+  // The guards look away, so that the captain alone sees the hero.
+  for (AIBehaviors* g : {&guard, &archer}) g->GetTransform().SetRotation(Euler(0, 180, 0));
   Vector3 caller = captain.GetTransform().Position();
-  help->helpPoint = {caller.x, guard.GetTransform().Position().y, caller.z};
-  guard.ChangeActiveState(help);
+  PutHero(caller + captain.GetTransform().Forward() * 10.0f);
+  ASSERT_TRUE(Until([&] { return StateOf(captain) == "CallForHelp"; }, 2)) << "it never saw the hero";
+  EXPECT_EQ(StateOf(guard), "Help");
+  EXPECT_EQ(StateOf(archer), "Help");
+  PutHero({0, 0, 55});
   float start = Apart(guard, caller);
   ASSERT_GT(start, 5);
   ASSERT_TRUE(Until([&] { return StateOf(guard) == "Idle"; }, 6)) << "it never got there";
-  EXPECT_LT(Apart(guard, caller), help->withinHelpPointDistance + 0.05f);
+  EXPECT_LT(Apart(guard, caller), guard.GetState<HelpState>()->withinHelpPointDistance + 0.05f);
 }
 
 TEST_F(SandboxEnemiesTest, TheLookoutFleesFromTheHeroUntilFarEnough) {
@@ -124,6 +131,83 @@ TEST_F(SandboxEnemiesTest, TheJumperCrossesTheGapAndTheDropLandingOnTheLinksEnds
   Frames(60);
   EXPECT_NEAR(jumper.GetTransform().Position().y, 0, 0.01f);
 }
+
+// --- Fights ----------------------------------------------------------------------------------
+
+// One enemy of the area against the real hero, its clips, its sword and its life points.
+class SandboxFightTest : public SandboxEnemiesTest {
+ protected:
+  void SetUp() override {
+    SandboxEnemiesTest::SetUp();
+    anim = hero->GetComponent<HeroAnim>();
+    ASSERT_NE(anim, nullptr);
+  }
+  // The enemy at `path`, with every other enemy switched off.
+  AIBehaviors& Only(const std::string& path) {
+    AIBehaviors& enemy = Enemy(path);
+    for (AIBehaviors* other : world.FindObjectsOfType<AIBehaviors>())
+      if (other != &enemy) other->Owner().SetActive(false);
+    enemy.onStateChanged.Add([this](BaseState* now, BaseState*) { visited.push_back(now ? now->name : ""); });
+    return enemy;
+  }
+  // The hero stands `distance` in front of the enemy, facing it.
+  void Face(const AIBehaviors& enemy, float distance) {
+    Transform& e = enemy.GetTransform();
+    Vector3 at = e.Position() + e.Forward() * distance;
+    PutHero({at.x, 0, at.z});
+    hero->GetTransform().LookAt({e.Position().x, 0, e.Position().z});
+  }
+  bool Visited(const std::string& state) const {
+    return std::find(visited.begin(), visited.end(), state) != visited.end();
+  }
+  HeroAnim* anim = nullptr;
+  std::vector<std::string> visited;
+};
+
+// The hero wins with its sword combo or its fists; the enemy reacts to the hits and dies.
+enum class Weapon { Sword, Fists };
+struct ComboCase {
+  const char* name;
+  Weapon weapon;
+};
+class HeroComboTest : public SandboxFightTest, public ::testing::WithParamInterface<ComboCase> {};
+
+TEST_P(HeroComboTest, TheHerosComboHurtsAndKillsTheSwordFighter) {
+  AIBehaviors& sentry = Only("Sentry");
+  anim->zivoty = 1000;  // it is the enemy's death this test is after
+  Frames(5);
+  Face(sentry, 1.2f);
+  if (GetParam().weapon == Weapon::Sword)
+    anim->vytahnoutMec();
+  else
+    anim->weaponState = HeroAnim::WeaponState::Unarmed;  // the fists selected
+  Frames(40);                                            // the sword is drawn
+  float health = sentry.health;
+  std::vector<float> losses;
+  for (int i = 0; i < 1500 && StateOf(sentry) != "Dead"; ++i) {
+    Face(sentry, 1.1f);  // the hero stands its ground
+    if (i % 11 == 0) {
+      if (GetParam().weapon == Weapon::Sword)
+        anim->atttack();
+      else
+        world.input.PressKey("LeftControl");
+    }
+    Frames(1);
+    world.input.ReleaseKey("LeftControl");
+    if (sentry.health != health) losses.push_back(health - sentry.health);
+    health = sentry.health;
+  }
+  ASSERT_EQ(StateOf(sentry), "Dead");
+  EXPECT_LE(sentry.health, 0);
+  for (float loss : losses) EXPECT_FLOAT_EQ(loss, 10) << "one blade hit at a time";
+  EXPECT_TRUE(Visited("GotHit"));
+  Ref<SceneObject> body(&sentry.Owner());
+  Frames(static_cast<int>(9 / frame));
+  EXPECT_FALSE(body) << "the body is removed a while after death";
+}
+INSTANTIATE_TEST_SUITE_P(Fights, HeroComboTest,
+                         ::testing::Values(ComboCase{"Sword", Weapon::Sword}, ComboCase{"Fists", Weapon::Fists}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sg::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -17,17 +19,11 @@ bool Parse(std::vector<const char*> args, AppOptions& out, std::string* error) {
 TEST(Options, ReadsEveryFlag) {
   AppOptions o;
   std::string error;
-  ASSERT_TRUE(Parse({"--scene",        "sandbox",
-                     "--frames",       "120",
-                     "--screenshot",   "out/shot.png",
-                     "--seed",         "7",
-                     "--size",         "640x360",
-                     "--content",      ".",
-                     "--data-dir",     "/tmp/sg",
-                     "--call",         "HUD:guiskript.forward",
-                     "--call",         "HUD:guiskript.pull",
-                     "--render-scale", "0.5"},
-                    o, &error))
+  ASSERT_TRUE(Parse(
+      {"--scene", "sandbox", "--frames", "120", "--screenshot", "out/shot.png", "--seed", "7", "--size", "640x360",
+       "--content", ".", "--data-dir", "/tmp/sg", "--call", "HUD:guiskript.forward", "--call", "HUD:guiskript.pull",
+       "--samples", "2", "--profile", "--render-scale", "0.5"},
+      o, &error))
       << error;
   EXPECT_EQ("sandbox", o.scene);
   EXPECT_EQ(120, o.frames);
@@ -38,6 +34,8 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(".", o.contentDir);
   EXPECT_EQ("/tmp/sg", o.dataDir);
   EXPECT_EQ((std::vector<std::string>{"HUD:guiskript.forward", "HUD:guiskript.pull"}), o.calls);
+  EXPECT_EQ(2, o.samples);
+  EXPECT_TRUE(o.profile);
   EXPECT_EQ(0.5f, o.renderScale.value());
 }
 
@@ -50,6 +48,8 @@ TEST(Options, DefaultsLeaveChoicesToTheProgram) {
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_EQ(1280, o.width);
   EXPECT_EQ(720, o.height);
+  EXPECT_EQ(0, o.samples);  // the program picks by renderer
+  EXPECT_FALSE(o.profile);
   EXPECT_FALSE(o.renderScale.has_value());  // the player's setting, else the host's default
 }
 
@@ -79,12 +79,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          BadCase{{"--content", "/no/such/folder"}, "expected an existing folder"},
                                          BadCase{{"--call", "guiskript.forward"}, "expected OBJECT:TYPE.METHOD"},
                                          BadCase{{"--call", "HUD:guiskript."}, "expected OBJECT:TYPE.METHOD"},
+                                         BadCase{{"--samples", "3"}, "bad value '3' for --samples"},
                                          BadCase{{"--render-scale", "0.2"}, "bad value '0.2' for --render-scale"},
                                          BadCase{{"--render-scale", "1.5"}, "bad value '1.5' for --render-scale"},
                                          BadCase{{"--render-scale", "half"}, "bad value 'half' for --render-scale"},
                                          BadCase{{"--scene"}, "--scene needs a value"},
                                          BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
-                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}));
+                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}),
+                         [](const testing::TestParamInfo<BadCase>& info) {
+                           // The arguments, as far as a test name can spell them.
+                           std::string name;
+                           for (const char* arg : info.param.args)
+                             for (const char* c = arg; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 TEST(KeyMap, EveryEngineKeyCanBeTyped) {
   for (const std::string& name : Input::KeyNames()) {

@@ -2,6 +2,9 @@
 // the on-screen forward pad held, judged from its screenshots. One test, so that the program
 // runs twice, not once per check.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 #include <stb/stb_image.h>
 #include <unistd.h>
 
@@ -80,16 +83,31 @@ Expected ReadContent() {
   return e;
 }
 
-// Runs the program for 120 frames and returns its last picture; `extra` adds flags.
-Picture Shoot(const std::filesystem::path& folder, const std::string& name, const std::string& extra) {
+// Runs the program on its own virtual screen for `frames` frames of `scene` and returns its last
+// picture; `extra` adds flags. Its output goes to NAME.log in `folder`.
+Picture Shoot(const std::filesystem::path& folder, const std::string& name, const std::string& scene, int frames,
+              const std::string& extra) {
   std::filesystem::path shot = folder / (name + ".png");
-  std::string command =
-      "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
-      std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " + (folder / "data").string() +
-      " --scene sandbox --frames 120 --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
-      (folder / (name + ".log")).string() + " 2>&1";
+  std::string command = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                        (std::filesystem::path(SG_SOURCE_DIR) / "scripts/with-xvfb").string() + " 1280x720x24 " +
+                        std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " +
+                        (folder / "data").string() + " --scene " + scene + " --frames " + std::to_string(frames) +
+                        " --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
+                        (folder / (name + ".log")).string() + " 2>&1";
+  // A freshly started X server now and then turns SDL's first connection away when many start at
+  // once; the program says so and draws nothing, and a second run gets through.
+  std::string said;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (std::system(command.c_str()) == 0) {
+      said.clear();
+      break;
+    }
+    std::ifstream log(folder / (name + ".log"));
+    said = std::string(std::istreambuf_iterator<char>(log), {});
+    if (said.find("no display to open a window on") == std::string::npos) break;
+  }
+  if (!said.empty()) ADD_FAILURE() << command << "\nfailed, saying:\n" << said;
   Picture p;
-  EXPECT_EQ(0, std::system(command.c_str())) << command;
   EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
   return p;
 }
@@ -148,8 +166,8 @@ TEST(Sandbox, TheForwardPadWalksTheHeroThroughTheLevel) {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("stargrip-smoke-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  Picture walking = Shoot(folder, "walk", "--call HUD:guiskript.forward");
-  Picture standing = Shoot(folder, "stand", "");
+  Picture walking = Shoot(folder, "walk", "sandbox", 120, "--call HUD:guiskript.forward");
+  Picture standing = Shoot(folder, "stand", "sandbox", 120, "");
   std::filesystem::remove_all(folder);
   ASSERT_FALSE(walking.rgb.empty());
   ASSERT_EQ(walking.rgb.size(), standing.rgb.size());
@@ -169,17 +187,7 @@ TEST(Widgets, ImagesPanelsAndTheHouseAdReachTheScreen) {
       std::filesystem::temp_directory_path() / ("stargrip-widgets-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   auto shoot = [&](const std::string& name, const std::string& extra) {
-    std::filesystem::path shot = folder / (name + ".png");
-    std::string command =
-        "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
-        "1280x720x24' " +
-        std::string(STARGRIP_PROGRAM) + " --content " + content.string() + " --data-dir " + (folder / "data").string() +
-        " --scene widgets --frames 20 --size 1280x720 --screenshot " + shot.string() + " " + extra + " > " +
-        (folder / (name + ".log")).string() + " 2>&1";
-    Picture p;
-    EXPECT_EQ(0, std::system(command.c_str())) << command;
-    EXPECT_TRUE(Load(shot, p)) << "no screenshot " << shot;
-    return p;
+    return Shoot(folder, name, "widgets", 20, extra);
   };
   Picture widgets = shoot("widgets", "");
   Picture ad = shoot("ad", "--house-ad 5");

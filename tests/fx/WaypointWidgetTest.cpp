@@ -18,7 +18,8 @@
 namespace sg::test {
 namespace {
 
-// The game's widget templates on one marker, seen by a camera at the origin looking along +z.
+// The game's countdown widget templates on one marker, seen by a camera at the origin looking
+// along +z.
 class WaypointWidgetTest : public ::testing::Test {
  protected:
   explicit WaypointWidgetTest(Vector2 screen = {1280, 720})
@@ -32,7 +33,9 @@ class WaypointWidgetTest : public ::testing::Test {
         "onScreenWidget": "prefabs/waypoint_onscreen", "offScreenWidget": "prefabs/waypoint_offscreen",
         "fadeStart": 40, "fadeEnd": 200, "farAlpha": 0.5}]},
       {"name": "Gate", "transform": {"position": [0, 0, 20]}, "components": [{"type": "Waypoint", "label": "Gate",
-        "icon": "textures/waypoint_icon", "iconTint": [0.2, 0.8, 1, 1], "fontColor": [1, 1, 0.5, 1]}]}]})";
+        "icon": "textures/waypoint_icon", "iconTint": [0.2, 0.8, 1, 1], "fontColor": [1, 1, 0.5, 1],
+        "onScreenTemplate": "prefabs/waypoint_countdown_onscreen",
+        "offScreenTemplate": "prefabs/waypoint_countdown_offscreen"}]}]})";
     std::string error;
     EXPECT_TRUE(world.LoadSceneNow(scene.string(), &error)) << error;
     Frames(2);
@@ -241,6 +244,8 @@ TEST_F(WaypointWidgetTest, MarkersMadeTheWayALevelMakesThemShowWhatTheirOwnersSe
   next->displayStyle = Waypoint::DisplayStyle::Off;
   Waypoint* countdown = marker("Countdown", {-200, 0, 20});
   countdown->timer = 12.3f;
+  countdown->onScreenTemplate = gate->onScreenTemplate;
+  countdown->offScreenTemplate = gate->offScreenTemplate;
   level.SetActive(true);
   Frames(2);
   ASSERT_TRUE(next->OnScreenWidget() && countdown->OffScreenWidget());
@@ -253,7 +258,7 @@ TEST_F(WaypointWidgetTest, MarkersMadeTheWayALevelMakesThemShowWhatTheirOwnersSe
   next->displayStyle = Waypoint::DisplayStyle::Normal;  // the one before it was reached
   Frames(1);
   EXPECT_EQ(DrawnText(nextOn, "Checkpoint")->color.a, 1);
-  EXPECT_TRUE(DrawnText(nextOn, "40m"));
+  EXPECT_EQ(DrawnTexts(nextOn), (std::vector<std::string>{"Checkpoint", "40m"})) << "a checkpoint has no countdown";
 
   EXPECT_EQ(DrawnTexts(countdownOff), (std::vector<std::string>{"201m", "0:12"}));
   countdown->timer = 9.5f;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/ui/UIButton.h"
@@ -125,6 +126,25 @@ TEST_F(UITest, AFingerPressesAButtonAndReleasesItWhenItLiftsWherever) {
   Frame();
   EXPECT_EQ(TakeCalls(), Names{"Up"});
   EXPECT_FALSE(b->IsPressed());
+}
+
+TEST_F(UITest, APressPlaysTheButtonsSoundThroughItsCanvasesSourceOnce) {
+  AudioSource* source = world.CreateObject("PressSound", &canvasObject->GetTransform()).AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  canvas->pressSource = source;
+  UIButton* loud = AddButton("Pause", {100, 100, 80, 80});
+  loud->pressSound = AudioClip::Tone("click", 880, 0.05f);
+  AddButton("Forward", {300, 100, 80, 80});  // no sound of its own
+  Frame();
+  Touch(0, {320, 120}, TouchPhase::Began);
+  Frame();
+  EXPECT_FALSE(source->IsPlaying());
+  Touch(0, {320, 120}, TouchPhase::Ended);
+  Touch(1, {120, 120}, TouchPhase::Began);
+  Frame();
+  EXPECT_TRUE(source->IsPlaying());
+  for (int i = 0; i < 5; ++i) Frame();  // held: the click plays out and does not repeat
+  EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST_F(UITest, EachFingerHoldsItsOwnButton) {

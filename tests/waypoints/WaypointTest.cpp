@@ -21,6 +21,7 @@ class WaypointTest : public WorldTest {
     Write("prefabs/onscreen.json", R"({"object": {"name": "OnScreen", "components": [{"type": "WidgetProbe"}],
       "children": [{"name": "Icon", "components": [{"type": "ScreenTexture"}]}]}})");
     Write("prefabs/offscreen.json", R"({"object": {"name": "OffScreen", "components": [{"type": "WidgetProbe"}]}})");
+    Write("prefabs/countdown.json", R"({"object": {"name": "Countdown", "components": [{"type": "WidgetProbe"}]}})");
     Write("scenes/level.json", R"({"objects": [
       {"name": "Hero", "tag": "Player", "transform": {"position": [0, 0, 0]}},
       {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
@@ -28,7 +29,8 @@ class WaypointTest : public WorldTest {
         "onScreenWidget": "prefabs/onscreen", "offScreenWidget": "prefabs/offscreen",
         "fadeStart": 10, "fadeEnd": 30, "farAlpha": 0.5}]},
       {"name": "Gate", "transform": {"position": [0, 0, 20]}, "components": [{"type": "Waypoint", "label": "Gate",
-        "displayStyle": "Pulsing"}]}]})");
+        "displayStyle": "Pulsing"}]},
+      {"name": "Clock", "components": [{"type": "Waypoint", "onScreenTemplate": "prefabs/countdown"}]}]})");
     std::string error;
     EXPECT_TRUE(world.LoadSceneNow("level", &error)) << error;
   }
@@ -72,10 +74,20 @@ TEST_F(WaypointTest, AMarkerMakesItsWidgetsKeepsItsDistanceAndTakesThemAlong) {
   EXPECT_FALSE(gate->OnScreenWidget()->ActiveSelf());
   gate->SetEnabled(true);
   EXPECT_TRUE(gate->OffScreenWidget()->ActiveSelf());
+  Ref<SceneObject> onScreen = gate->OnScreenWidget(), offScreen = gate->OffScreenWidget();
   world.Destroy(&gate->Owner());
   Frames(1);
-  EXPECT_EQ(world.Find("OnScreen"), nullptr);
-  EXPECT_EQ(world.Find("OffScreen"), nullptr);
+  EXPECT_FALSE(onScreen);
+  EXPECT_FALSE(offScreen);
+}
+
+TEST_F(WaypointTest, AMarkerWithItsOwnTemplateUsesItAndTheRegistrysForTheOther) {
+  Frames(1);
+  Waypoint* clock = world.Find("Clock")->GetComponent<Waypoint>();
+  ASSERT_TRUE(clock->OnScreenWidget() && clock->OffScreenWidget());
+  EXPECT_EQ(clock->OnScreenWidget()->name, "Countdown");
+  EXPECT_EQ(clock->OnScreenWidget()->GetComponent<WidgetProbe>()->marker, clock);
+  EXPECT_EQ(clock->OffScreenWidget()->name, "OffScreen");
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "ai/ProjectileCollider.h"
+
+#include "platform/core/Register.h"
+
+namespace sg {
+
+SG_COMPONENT(ProjectileCollider, Behaviour) {}
+
+}  // namespace sg
