@@ -14,10 +14,8 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path&
   std::filesystem::create_directories(dataFolder, ec);
   const std::filesystem::path file = dataFolder / "instance.lock";
   int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *error = "cannot use the data folder '" + dataFolder.string() + "': " + std::strerror(errno);
-    return nullptr;
-  }
+  // No lock where none can be made: the store cannot keep progress there either, and says so.
+  if (fd < 0) return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int why = errno;
     close(fd);
@@ -29,6 +27,8 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path&
   return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
 }
 
-InstanceLock::~InstanceLock() { close(fd); }
+InstanceLock::~InstanceLock() {
+  if (fd >= 0) close(fd);
+}
 
 }  // namespace sg::app

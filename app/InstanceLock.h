@@ -11,7 +11,9 @@ namespace sg::app {
 // that ends.
 class InstanceLock {
  public:
-  // Null with a message for the player when another program holds the folder.
+  // Null with a message for the player when another game holds the folder. A folder the lock
+  // cannot be made in (read-only, not a folder) gets an empty lock: the game runs on, and the
+  // store says that it cannot keep progress there.
   static std::unique_ptr<InstanceLock> Acquire(const std::filesystem::path& dataFolder, std::string* error);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
@@ -19,7 +21,7 @@ class InstanceLock {
 
  private:
   explicit InstanceLock(int fd) : fd(fd) {}
-  int fd;
+  int fd;  // -1: no lock could be made
 };
 
 }  // namespace sg::app

@@ -1,6 +1,5 @@
 #include "game/guiskript.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
@@ -97,7 +96,7 @@ void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
   if (music) music->volume = store.GetFloat("music");
-  Kept(store.SetInt("remindValue", store.GetInt("remindValue") + 1), "remindValue");
+  store.SetInt("remindValue", store.GetInt("remindValue") + 1);
   timeLeft = store.GetFloat("timeLum");
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
@@ -126,14 +125,7 @@ void guiskript::Update() {
 }
 
 void guiskript::saveGameTime() {
-  if (timeLeft > 0) Kept(GetWorld().Store().SetFloat("timeLum", timeLeft), "timeLum");
-}
-
-void guiskript::Kept(bool written, const char* key) {
-  if (written || std::find(unkeptKeys.begin(), unkeptKeys.end(), key) != unkeptKeys.end()) return;
-  unkeptKeys.push_back(key);
-  GetWorld().log.Error("guiskript on \"{}\": the store did not keep \"{}\": {}", Owner().Path(), key,
-                       GetWorld().Store().LastError());
+  if (timeLeft > 0) GetWorld().Store().SetFloat("timeLum", timeLeft);
 }
 
 void guiskript::pauseGame() {

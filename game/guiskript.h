@@ -80,11 +80,8 @@ class guiskript : public Behaviour {
  private:
   float AxisOr(const std::string& physical, const std::string& axis, float horizontal, float vertical) const;
   void ShowControls(bool controls);
-  // Says on the log when a write to the store failed, once per key (the clock saves every second).
-  void Kept(bool written, const char* key);
 
   AudioSource* music = nullptr;
-  std::vector<std::string> unkeptKeys;  // keys whose write failed, each said once
 };
 
 }  // namespace sg

@@ -15,11 +15,9 @@ struct ControllerError {
 };
 
 void ExpectKeys(const json& j, const std::string& path, std::initializer_list<const char*> keys, const char* what) {
-  for (auto& item : j.items()) {
-    const std::string& key = item.key();
-    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
-      throw ControllerError{path + "/" + key, std::string("unknown key of ") + what};
-  }
+  for (const auto& item : j.items())
+    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return item.key() == k; }))
+      throw ControllerError{path + "/" + item.key(), std::string("unknown key of ") + what};
 }
 
 float NumberAt(const json& j, const char* key, float fallback, const std::string& path) {

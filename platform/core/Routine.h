@@ -60,7 +60,9 @@ class Routine {
 };
 
 struct WaitSeconds {
-  explicit WaitSeconds(float seconds) : seconds(seconds) {}  // clang 14 lacks C++20's WaitSeconds(x) for aggregates
+  // Spelled out for the compilers (clang 14, the fuzz build's) that cannot yet build an
+  // aggregate from parentheses.
+  explicit WaitSeconds(float seconds) : seconds(seconds) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;

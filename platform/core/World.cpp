@@ -19,6 +19,9 @@ World::World(WorldOptions opts) : random(opts.seed), options(std::move(opts)) {
   }
   if (!store) store = KeyValueStore::OpenInMemory();
   if (!store->Damage().empty()) log.Error("{}", store->Damage());
+  store->onKeyNotKept = [this](std::string_view key, const std::string& why) {
+    log.Error("the store did not keep \"{}\": {}", key, why);
+  };
 }
 
 World::~World() {

@@ -327,6 +327,10 @@ void KeyValueStore::Fail(std::string_view what) const {
     lastError = std::string(what) + ": " + sqlite3_errmsg(db);
 }
 
+void KeyValueStore::NotKept(std::string_view key) {
+    if (onKeyNotKept && keysNotKept.emplace(key).second) onKeyNotKept(key, sqlite3_errmsg(db));
+}
+
 bool KeyValueStore::Read(std::string_view key, int kind, std::int64_t* value) const {
     StatementReset reset{getStatement};
     if (!BindKey(getStatement, key) || sqlite3_bind_int(getStatement, 2, kind) != SQLITE_OK) {
@@ -363,6 +367,7 @@ bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
         sqlite3_bind_int(putStatement, 3, value) != SQLITE_OK ||
         sqlite3_step(putStatement) != SQLITE_DONE) {
         Fail("write '" + std::string(key) + "'");
+        NotKept(key);
         return false;
     }
     if (onWrite) onWrite();
@@ -389,6 +394,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
     StatementReset reset{deleteStatement};
     if (!BindKey(deleteStatement, key) || sqlite3_step(deleteStatement) != SQLITE_DONE) {
         Fail("delete '" + std::string(key) + "'");
+        NotKept(key);
         return false;
     }
     if (onWrite) onWrite();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,11 +26,10 @@ public:
     // Opens (or creates) the store in `file`, creating missing parent folders.
     // On failure returns null and, if `error` is given, a message naming the
     // file and the reason. A file that is not a store is never modified.
-    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
-                                               std::string* error = nullptr);
-
     // A store of ours whose file is damaged opens all the same: the keys that can still be read
     // are kept in a fresh file, the damaged one is renamed beside it, and Damage() says so.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
+                                               std::string* error = nullptr);
 
     // A store that lives only as long as the object, for tests and tools.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
@@ -66,6 +66,10 @@ public:
     // The backing file; empty for an in-memory store.
     const std::filesystem::path& File() const { return file; }
 
+    // Told the first time a write of a key fails (with the reason), so that callers need not
+    // check every write for the player to hear of it; the world logs it.
+    std::function<void(std::string_view key, const std::string& why)> onKeyNotKept;
+
 private:
     enum class Opened { Sound, Damaged, Busy, Refused };
     struct Entry {
@@ -84,6 +88,7 @@ private:
     bool Put(std::string_view key, int kind, std::int32_t value);
     bool Read(std::string_view key, int kind, std::int64_t* value) const;
     void Fail(std::string_view what) const;
+    void NotKept(std::string_view key);
 
     sqlite3* db = nullptr;
     std::filesystem::path file;
@@ -95,6 +100,7 @@ private:
     mutable std::string lastError;
     std::function<void()> onWrite;
     std::string damage;
+    std::set<std::string, std::less<>> keysNotKept;
 };
 
 } // namespace sg
