@@ -11,6 +11,7 @@
 #include "app/HudDrawer.h"
 #include "app/InputBridge.h"
 #include "app/Reflect.h"
+#include "app/ScaledView.h"
 #include "app/SceneDrawer.h"
 #include "app/Screenshot.h"
 #include "app/SoundOutput.h"
@@ -29,8 +30,6 @@ namespace sg::app {
 
 namespace {
 
-constexpr float fixedFrameTime = 1.0f / 60.0f;
-
 void Say(const std::string& line) { std::fprintf(stderr, "stargrip: %s\n", line.c_str()); }
 
 }  // namespace
@@ -40,6 +39,7 @@ App::App(AppOptions o) : options(std::move(o)) {}
 App::~App() {
   // Components may still reach the sound output while they are torn down: the world goes first.
   world.reset();
+  view.reset();
   sound.reset();
   input.reset();
   drawer.reset();
@@ -127,7 +127,8 @@ int App::Start() {
   gui = Gui::Create(*window, &warning);
   if (!warning.empty()) world->log.Warning("{}", warning);
   drawer = std::make_unique<SceneDrawer>();
-  if (!drawer->Init(&error)) {
+  view = std::make_unique<ScaledView>();
+  if (!drawer->Init(&error) || !view->Init(&error)) {
     Say(error);
     return 1;
   }
@@ -139,6 +140,11 @@ int App::Start() {
   else
     world->log.Info("no sound device ({}); playing silent", error);
   world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
+  KeyValueStore& store = world->Store();
+  renderScale = std::clamp(options.renderScale            ? *options.renderScale
+                           : store.HasKey(renderScaleKey) ? store.GetFloat(renderScaleKey)
+                                                          : options.defaultRenderScale,
+                           minRenderScale, 1.0f);
   world->System<UriOpener>().SetHandler([this](const std::string& page) { links.Open(page); });
   world->System<Advertisement>().interactive = true;  // the house ad waits for the player
 
@@ -165,6 +171,7 @@ int App::Start() {
       Say(error);
       return 2;
     }
+  lastTick = SDL_GetPerformanceCounter();
   return 0;
 }
 
@@ -200,7 +207,10 @@ bool App::PollEvents() {
 void App::DrawFrame() {
   int w = 0, h = 0;
   window->DrawableSize(w, h);
-  drawer->Draw(*world, w, h, profile);
+  int viewWidth = 0, viewHeight = 0;
+  GLuint into = view->Begin(w, h, renderScale, viewWidth, viewHeight);
+  drawer->Draw(*world, viewWidth, viewHeight, into, profile);
+  view->End();
   gui->BeginFrame();
   int points = 1, unused = 0;
   SDL_GetWindowSize(window->Handle(), &points, &unused);
@@ -243,32 +253,45 @@ void App::HouseAdAtStart() {
   }
 }
 
-void App::Loop() {
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-  float frameTime = fixedFrameTime;
-  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-    if (!PollEvents()) break;
-    profile.BeginFrame();
-    input->BeginFrame();
-    if (options.houseAd > 0) HouseAdAtStart();
-    // Recorded frames take fixed steps, as the simulator replays them.
-    world->Step(options.frames > 0 || recorder ? fixedFrameTime : frameTime);
-    if (recorder) recorder->Note(world->input, frame);
-    if (world->QuitRequested()) break;
-    profile.Mark("step");
-    KeepScreenAwake();
-    DrawFrame();
-    SaveCaptures();
-    window->Swap();
-    profile.Mark("swap");
+bool App::Frame() {
+  if (!PollEvents()) return false;
+  profile.BeginFrame();
+  input->BeginFrame();
+  if (options.houseAd > 0) HouseAdAtStart();
+  // Recorded frames take fixed steps, as the simulator replays them.
+  world->Step(options.frames > 0 || recorder ? fixedFrameTime : frameTime);
+  if (recorder) recorder->Note(world->input, framesRun);
+  if (world->QuitRequested()) return false;
+  profile.Mark("step");
+  KeepScreenAwake();
+  DrawFrame();
+  SaveCaptures();
+  window->Swap();
+  profile.Mark("swap");
 
-    Uint64 now = SDL_GetPerformanceCounter();
-    frameTime = static_cast<float>(static_cast<double>(now - last) / ticks);
-    last = now;
-    stats.Add(frameTime);
-    frameTimes.push_back(frameTime);
-    ++framesRun;
+  Uint64 now = SDL_GetPerformanceCounter();
+  frameTime =
+      static_cast<float>(static_cast<double>(now - lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastTick = now;
+  stats.Add(frameTime);
+  frameTimes.push_back(frameTime);
+  ++framesRun;
+  return options.frames == 0 || framesRun < options.frames;
+}
+
+void App::SetHidden(bool hidden) {
+  if (sound) sound->Pause(hidden);
+  // The time away is no frame time.
+  if (!hidden) lastTick = SDL_GetPerformanceCounter();
+}
+
+void App::SaveRenderScale(float scale) {
+  renderScale = std::clamp(scale, minRenderScale, 1.0f);
+  world->Store().SetFloat(renderScaleKey, renderScale);
+}
+
+void App::Loop() {
+  while (Frame()) {
   }
 }
 

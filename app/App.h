@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,18 +26,35 @@ class Gui;
 class SceneDrawer;
 class InputBridge;
 class SoundOutput;
+class ScaledView;
 
 // The desktop program: a world driven frame by frame, drawn into a window, heard through the
 // sound device, played with keyboard, mouse, touch or a game controller.
 class App {
  public:
+  static constexpr float fixedFrameTime = 1.0f / 60.0f;
+  static constexpr float minRenderScale = 0.25f;
+  static constexpr const char* renderScaleKey = "renderScale";
+
   explicit App(AppOptions options);
   ~App();
   // The process's exit code: 0, 1 when the game cannot run here, 2 for bad values.
   int Run();
 
- private:
+  // Run's pieces for a host that owns the loop (the browser calls one frame per animation frame):
+  // Start gives Run's codes, 0 when the game is ready; Frame is false once the game has ended.
   int Start();
+  bool Frame();
+  // A hidden game stands still and is silent; shown again, it goes on from where it stood.
+  void SetHidden(bool hidden);
+  World& GameWorld() { return *world; }
+  // The 3D view's share of the screen's pixels in each direction, 0.25 to 1 (the HUD keeps all),
+  // kept as the player's setting.
+  void SaveRenderScale(float scale);
+  float RenderScale() const { return renderScale; }
+  int FramesRun() const { return framesRun; }
+
+ private:
   // Loads the first of these scenes that loads; the others' faults go to the log.
   bool LoadFirstScene(const std::vector<std::string>& candidates, std::string* error);
   void Loop();
@@ -52,6 +71,7 @@ class App {
   std::unique_ptr<Window> window;
   std::unique_ptr<Gui> gui;
   std::unique_ptr<SceneDrawer> drawer;
+  std::unique_ptr<ScaledView> view;
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
   std::unique_ptr<sim::Recorder> recorder;  // with --record
@@ -66,6 +86,9 @@ class App {
   std::vector<std::string> captures;  // screen captures the game asked for, saved after the next frame
   std::vector<float> frameTimes;      // of the run, for its closing line
   int framesRun = 0;
+  uint64_t lastTick = 0;  // the performance counter at the end of the last frame
+  float frameTime = fixedFrameTime;
+  float renderScale = 1;
 };
 
 }  // namespace sg::app

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 namespace sg::app {
@@ -43,6 +44,8 @@ const char* Usage() {
          "  --data-dir DIR      folder of the player's store\n"
          "  --call OBJ:TYPE.M   call method M of component TYPE on object OBJ before the first frame\n"
          "                      (e.g. --call HUD:guiskript.forward holds the forward pad)\n"
+         "  --render-scale S    draw the 3D view at S (0.25 to 1) of the screen's pixels each way;\n"
+         "                      the HUD stays at full resolution\n"
          "  --house-ad SECONDS  show the ad service's house ad at start, its countdown this long\n"
          "  --samples N         samples per pixel against jagged edges: 1, 2, 4 or 8 (default: 4,\n"
          "                      or 1 where the drawing is done in software)\n"
@@ -98,6 +101,13 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     } else if (flag == "--data-dir") {
       if (value.empty()) return bad("a folder");
       out.dataDir = value;
+    } else if (flag == "--render-scale") {
+      // strtof: libc++ 14 (the web build's) has no from_chars for floating point.
+      std::string text(value);
+      char* end = nullptr;
+      float scale = std::strtof(text.c_str(), &end);
+      if (text.empty() || *end || !(scale >= 0.25f && scale <= 1)) return bad("a number from 0.25 to 1");
+      out.renderScale = scale;
     } else if (flag == "--house-ad") {
       if (!ParseNumber(value, out.houseAd) || out.houseAd < 1) return bad("a whole number of seconds, at least 1");
     } else if (flag == "--samples") {

@@ -20,9 +20,13 @@ struct AppOptions {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;   // empty: the player's default data folder
   std::vector<std::string> calls;  // "Object:Type.Method", called once before the first frame
-  int houseAd = 0;                 // seconds: show the ad service's house ad with this countdown at start
-  int samples = 0;                 // per pixel, against jagged edges; 0: 4, or 1 on a software renderer
-  bool profile = false;            // with --frames: say where each frame's time went
+  // The 3D view's share of the screen's pixels in each direction. Unset: the player's setting
+  // (stored under App::renderScaleKey), else the host's default (the page caps dense screens).
+  std::optional<float> renderScale;
+  float defaultRenderScale = 1;
+  int houseAd = 0;       // seconds: show the ad service's house ad with this countdown at start
+  int samples = 0;       // per pixel, against jagged edges; 0: 4, or 1 on a software renderer
+  bool profile = false;  // with --frames: say where each frame's time went
   bool help = false;
 };
 

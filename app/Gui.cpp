@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/Shader.h"
 #include "app/Window.h"
 
 namespace sg::app {
@@ -18,7 +19,8 @@ std::unique_ptr<Gui> Gui::Create(Window& window, std::string* warning) {
   io.IniFilename = nullptr;  // nothing to remember between runs
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   if (std::filesystem::exists(fontFile)) {
-    // Latin with the Czech letters, arrows, shapes and symbols that on-screen controls use.
+    // Latin with the Czech letters, arrows, shapes and symbols that on-screen controls use. (The
+    // web build cuts its copy of the font down to these ranges: app/web/CMakeLists.txt.)
     static const ImWchar ranges[] = {0x0020, 0x017F, 0x2190, 0x21FF, 0x2300, 0x23FF, 0x25A0, 0x26FF, 0};
     gui->overlayFont = io.Fonts->AddFontFromFileTTF(fontFile, 15);
     gui->textFont = io.Fonts->AddFontFromFileTTF(fontFile, textFontPixels, nullptr, ranges);
@@ -27,7 +29,7 @@ std::unique_ptr<Gui> Gui::Create(Window& window, std::string* warning) {
     gui->overlayFont = gui->textFont = io.Fonts->AddFontDefault();
   }
   ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(Shader::versionLine);
   return gui;
 }
 

@@ -71,8 +71,9 @@ void PostEffects::Resize(Target& t, int width, int height, bool withDepth) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool PostEffects::Begin(const Camera* camera, int width, int height) {
+bool PostEffects::Begin(const Camera* camera, int width, int height, GLuint into) {
   if (!camera || (!BlurOf(*camera) && !GlowOf(*camera))) return false;
+  output = into;
   Resize(scene, width, height, true);
   for (Pair* p : {&blurred, &glow})
     for (Target& t : p->t) Resize(t, std::max(width / 2, 1), std::max(height / 2, 1), false);
@@ -115,7 +116,7 @@ void PostEffects::End(const Camera& camera) {
   if (b) Blur(blurred, blur, scene.texture, std::max(b->iterations, 0), b->blurSpread);
   if (g) Blur(glow, bright, b ? blurred.Result() : scene.texture, std::max(g->blurIterations, 0), g->blurSpread);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, output);
   glViewport(0, 0, scene.width, scene.height);
   composite.Use();
   composite.Set("uScene", 0);

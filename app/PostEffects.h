@@ -20,8 +20,8 @@ class PostEffects {
 
   bool Init(std::string* error);
   // True when an effect of the camera is on; the scene is then drawn into the effects' picture.
-  bool Begin(const Camera* camera, int width, int height);
-  // Applies the effects and puts the result into the screen's framebuffer.
+  bool Begin(const Camera* camera, int width, int height, GLuint output = 0);
+  // Applies the effects and puts the result into the output framebuffer.
   void End(const Camera& camera);
 
  private:
@@ -45,6 +45,7 @@ class PostEffects {
   GLuint emptyVertexArray = 0;
   Target scene;
   Pair blurred, glow;
+  GLuint output = 0;
 };
 
 }  // namespace sg::app

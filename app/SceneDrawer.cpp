@@ -195,7 +195,7 @@ SceneDrawer::Lighting SceneDrawer::GatherLights(World& world, const Camera& came
   return l;
 }
 
-void SceneDrawer::DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights) {
+void SceneDrawer::DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, GLuint framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
   glViewport(0, 0, 2 * cascadeSize, cascadeSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -215,7 +215,7 @@ void SceneDrawer::DrawShadows(const std::vector<Item> (&casters)[2], const Light
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
   cullState = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
@@ -307,7 +307,7 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
   cullState = 0;
 }
 
-void SceneDrawer::Draw(World& world, int width, int height, FrameProfile& profile) {
+void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, FrameProfile& profile) {
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -330,9 +330,9 @@ void SceneDrawer::Draw(World& world, int width, int height, FrameProfile& profil
   Lighting lights = GatherLights(world, *camera);
   std::vector<Item> opaque, transparent, casters[2];
   Gather(world, *camera, lights, opaque, transparent, casters);
-  if (lights.hasSun) DrawShadows(casters, lights);
+  if (lights.hasSun) DrawShadows(casters, lights, framebuffer);
   profile.Mark("shadows");
-  bool effects = post.Begin(camera, width, height);
+  bool effects = post.Begin(camera, width, height, framebuffer);
   glViewport(0, 0, width, height);
 
   std::shared_ptr<SkyMaterial> skyMaterial = RenderSettings::Sky(world);

@@ -30,8 +30,8 @@ class SceneDrawer {
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   bool Init(std::string* error);
-  // Into the bound framebuffer, `width` × `height` pixels; marks its passes in `profile`.
-  void Draw(World& world, int width, int height, FrameProfile& profile);
+  // Into `framebuffer` (0: the screen's), `width` × `height` pixels; marks its passes in `profile`.
+  void Draw(World& world, int width, int height, GLuint framebuffer, FrameProfile& profile);
 
   // The sun's shadow map holds two cascades side by side: a fine one near the eye, a coarse one
   // beyond it, each `cascadeSize` texels square.
@@ -80,7 +80,7 @@ class SceneDrawer {
   void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
               std::vector<Item>& transparent, std::vector<Item> (&casters)[2]);
   Lighting GatherLights(World& world, const Camera& camera) const;
-  void DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights);
+  void DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, GLuint framebuffer);
   void DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
                const Lighting& lights);
   void DrawItems(const std::vector<Item>& items, const Lighting& lights, bool skipBackFaces);

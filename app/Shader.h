@@ -7,8 +7,8 @@
 namespace sg::app {
 
 // A linked vertex and fragment program. Sources carry no version line: the desktop build puts
-// "#version 330 core" in front, an OpenGL ES 3.0 build would put "#version 300 es"; the bodies
-// keep to what both languages share (precision statements included, which desktop GLSL ignores).
+// "#version 330 core" in front, the web build (OpenGL ES 3.0) "#version 300 es"; the bodies keep
+// to what both languages share (precision statements included, which desktop GLSL ignores).
 class Shader {
  public:
   Shader() = default;
@@ -31,7 +31,11 @@ class Shader {
   void Set(const char* name, const glm::mat3& m) const;
   void Set(const char* name, const Matrix4& m) const;
 
+#ifdef __EMSCRIPTEN__
+  static constexpr const char* versionLine = "#version 300 es\n";
+#else
   static constexpr const char* versionLine = "#version 330 core\n";
+#endif
 
  private:
   GLuint program = 0;

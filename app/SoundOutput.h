@@ -19,6 +19,7 @@ class SoundOutput {
   // Interleaved stereo. When frames come faster than the device plays them (a fast automated
   // run), what would lie beyond `maxLatency` seconds ahead is dropped.
   void Queue(const float* stereo, int frames);
+  void Pause(bool paused) { SDL_PauseAudioDevice(device, paused ? 1 : 0); }
 
   static constexpr float maxLatency = 0.15f;
   static constexpr float cushionSeconds = 0.04f;

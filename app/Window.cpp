@@ -23,9 +23,16 @@ std::unique_ptr<Window> Window::Open(const char* title, int width, int height, i
     *error = "no display to open a window on (only SDL's " + driver + " video driver works here)";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0: a WebGL 2 context.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -48,7 +55,7 @@ bool Window::Create(const char* title, int width, int height, int perPixel, std:
   }
   context = SDL_GL_CreateContext(window);
   if (!context) {
-    *error = std::string("cannot make an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    *error = std::string("cannot make an OpenGL 3.3 core or ES 3.0 context (") + SDL_GetError() + ")";
     SDL_DestroyWindow(window);
     window = nullptr;
     return false;

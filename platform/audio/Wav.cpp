@@ -1,12 +1,13 @@
 #include "platform/audio/Wav.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/core/BitCast.h"
 
 namespace sg {
 
@@ -86,7 +87,7 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, const std:
   std::vector<float> samples(count);
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* s = data + i * sampleBytes;
-    samples[i] = pcm16 ? static_cast<float>(static_cast<int16_t>(U16(s))) / 32768.0f : std::bit_cast<float>(U32(s));
+    samples[i] = pcm16 ? static_cast<float>(static_cast<int16_t>(U16(s))) / 32768.0f : BitCast<float>(U32(s));
     if (!std::isfinite(samples[i])) return fail("sample " + std::to_string(i) + " is not a number");
   }
   return AudioClip::Create(clipName, std::move(samples), format.channels, static_cast<int>(format.frequency), error);
@@ -115,10 +116,17 @@ bool SaveWav(const std::filesystem::path& file, const AudioClip& clip, WavFormat
   PutTag(out, "data");
   Put32(out, dataSize);
   for (float s : clip.Samples()) {
+<<<<<<< HEAD
     if (pcm)
       Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     else
       Put32(out, std::bit_cast<uint32_t>(s));
+=======
+    if (pcm)
+      Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    else
+      Put32(out, BitCast<uint32_t>(s));
+>>>>>>> web
   }
   if (dataSize & 1) out.push_back(0);
 

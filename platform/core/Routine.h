@@ -3,8 +3,8 @@
 //   Routine Blink() { co_await WaitSeconds(0.2f); ...; co_await NextFrame(); co_await Other(); }
 // A routine runs at once up to its first wait when started; the world resumes it afterwards.
 // Nobody cancels routines; a routine whose owner is destroyed simply ends without running further.
-#include <coroutine>
 #include <utility>
+#include "platform/core/Coroutine.h"
 
 namespace sg {
 
@@ -13,7 +13,7 @@ class RoutineRunner;
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   enum class Wait { None, Seconds, Frame, Child };
 
@@ -26,8 +26,8 @@ class Routine {
     bool done = false;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept {
       done = true;
       return {};
     }

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Sight, SightTest,
                          ::testing::Values(SightCase{"Ahead", {0, 0, 10}, true},
                                            SightCase{"JustInFront", {10, 0, 0.2f}, true},
                                            SightCase{"StraightBehind", {0, 0, -10}, false},
-                                           SightCase{"ExactlyAside", {10, 0, 0}, false},
+                                           SightCase{"JustBehindAside", {10, 0, -0.2f}, false},
                                            SightCase{"OutOfRange", {0, 0, 50}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

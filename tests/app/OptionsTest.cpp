@@ -31,7 +31,8 @@ TEST(Options, ReadsEveryFlag) {
                      "--call",       "HUD:guiskript.forward",
                      "--call",       "HUD:guiskript.pull",
                      "--samples",    "2",
-                     "--profile"},
+                     "--profile",    "--render-scale",
+                     "0.5"},
                     o, &error))
       << error;
   EXPECT_EQ("sandbox", o.scene);
@@ -47,6 +48,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ((std::vector<std::string>{"HUD:guiskript.forward", "HUD:guiskript.pull"}), o.calls);
   EXPECT_EQ(2, o.samples);
   EXPECT_TRUE(o.profile);
+  EXPECT_EQ(0.5f, o.renderScale.value());
 }
 
 TEST(Options, DefaultsLeaveChoicesToTheProgram) {
@@ -61,6 +63,7 @@ TEST(Options, DefaultsLeaveChoicesToTheProgram) {
   EXPECT_EQ(720, o.height);
   EXPECT_EQ(0, o.samples);  // the program picks by renderer
   EXPECT_FALSE(o.profile);
+  EXPECT_FALSE(o.renderScale.has_value());  // the player's setting, else the host's default
 }
 
 struct BadCase {
@@ -90,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          BadCase{{"--call", "guiskript.forward"}, "expected OBJECT:TYPE.METHOD"},
                                          BadCase{{"--call", "HUD:guiskript."}, "expected OBJECT:TYPE.METHOD"},
                                          BadCase{{"--samples", "3"}, "bad value '3' for --samples"},
+                                         BadCase{{"--render-scale", "0.2"}, "bad value '0.2' for --render-scale"},
+                                         BadCase{{"--render-scale", "1.5"}, "bad value '1.5' for --render-scale"},
+                                         BadCase{{"--render-scale", "half"}, "bad value 'half' for --render-scale"},
                                          BadCase{{"--scene"}, "--scene needs a value"},
                                          BadCase{{"--level", "0"}, "bad value '0' for --level"},
                                          BadCase{{"--level", "13"}, "bad value '13' for --level"},

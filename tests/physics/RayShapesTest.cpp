@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/core/Random.h"
 
 namespace sg::test {
 namespace {
@@ -99,6 +100,12 @@ Expected March(const std::vector<Part>& parts, const btVector3& from, const btVe
     for (int step = 0; step < 100000 && t <= length; ++step) {
       Surface here = at(t);
       if (here.outside < 1e-6f) {
+        // At a shallow angle the march stops short of the entry by up to 1e-6 / sin(angle): walk on to it.
+        for (btScalar s = t; s < t + 1e-3f; s += 1e-6f)
+          if (at(s).outside <= 0) {
+            t = s;
+            break;
+          }
         if (!best.part || t < best.distance) best = {&part, t, part.pose.getBasis() * here.normal};
         break;
       }
@@ -116,10 +123,17 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
     for (auto& o : objects) world.removeCollisionObject(o.get());
   }
 
+<<<<<<< HEAD
   btScalar Uniform(btScalar lo, btScalar hi) { return std::uniform_real_distribution<btScalar>(lo, hi)(rng); }
   btVector3 Point(btScalar extent) {
     return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)};
   }
+=======
+  btScalar Uniform(btScalar lo, btScalar hi) { return rng.Range(lo, hi); }
+  btVector3 Point(btScalar extent) {
+    return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)};
+  }
+>>>>>>> web
   btTransform Pose(btScalar extent) {
     btQuaternion q(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
     return btTransform(q.normalized(), Point(extent));
@@ -129,7 +143,7 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
   // sometimes with Bullet's local scaling on top.
   btCollisionShape* Primitive() {
     std::unique_ptr<btCollisionShape> s;
-    int kind = std::uniform_int_distribution<int>(0, 4)(rng);
+    int kind = rng.Range(0, 5);
     btScalar r = Uniform(0.1f, 1.5f), straight = Uniform(0, 2);
     if (kind == 0) s = std::make_unique<btSphereShape>(r);
     if (kind == 1) s = std::make_unique<btCapsuleShapeX>(r, straight);
@@ -172,7 +186,7 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btCollisionWorld world;
-  std::mt19937 rng;
+  Random rng;  // the engine's own: the standard distributions differ between libraries
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
 };

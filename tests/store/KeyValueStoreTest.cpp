@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/BitCast.h"
 
 namespace sg {
 namespace {
@@ -52,6 +53,7 @@ struct ReadCase {
 };
 
 void CheckReads(const KeyValueStore& store, const ReadCase& c) {
+<<<<<<< HEAD
   // Bits, so -0, NaN and infinity must come back exactly.
   auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
   EXPECT_EQ(store.GetInt(c.key), c.intValue.value_or(0));
@@ -60,6 +62,16 @@ void CheckReads(const KeyValueStore& store, const ReadCase& c) {
   EXPECT_EQ(bits(store.GetFloat(c.key, 7.5f)), bits(c.floatValue.value_or(7.5f)));
   EXPECT_EQ(store.HasKey(c.key), c.intValue.has_value() || c.floatValue.has_value());
   EXPECT_EQ(store.LastError(), "");
+=======
+  // Bits, so -0, NaN and infinity must come back exactly.
+  auto bits = [](float f) { return BitCast<std::uint32_t>(f); };
+  EXPECT_EQ(store.GetInt(c.key), c.intValue.value_or(0));
+  EXPECT_EQ(store.GetInt(c.key, 77), c.intValue.value_or(77));
+  EXPECT_EQ(bits(store.GetFloat(c.key)), bits(c.floatValue.value_or(0.0f)));
+  EXPECT_EQ(bits(store.GetFloat(c.key, 7.5f)), bits(c.floatValue.value_or(7.5f)));
+  EXPECT_EQ(store.HasKey(c.key), c.intValue.has_value() || c.floatValue.has_value());
+  EXPECT_EQ(store.LastError(), "");
+>>>>>>> web
 }
 
 class StoreReads : public testing::TestWithParam<ReadCase> {};
@@ -90,7 +102,7 @@ TEST_P(StoreReads, SameInMemoryOnFileAndAfterReopen) {
   }
 }
 
-const float NaNWithPayload = std::bit_cast<float>(0x7fc01234u);
+const float NaNWithPayload = BitCast<float>(0x7fc01234u);
 const std::string KeyWithNul("a\0b", 3);
 
 const ReadCase ReadCases[] = {
@@ -216,6 +228,25 @@ TEST(StoreOpen, CreatesFoldersAndLeavesOneFileAtRest) {
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("coins"), 12);
   EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+}
+
+TEST(StoreOpen, TellsTheListenerOfEachChangeOnceItIsInTheFile) {
+  TempFolder folder;
+  const fs::path file = folder.path / "progress.db";
+  auto store = MustOpen(file);
+  ASSERT_NE(store, nullptr);
+  std::vector<std::string> seen;  // what another reader of the file finds at each call
+  store->SetWriteListener([&] {
+    auto reader = MustOpen(file);
+    seen.push_back(std::to_string(reader->GetInt("coins", -1)) + " " + std::to_string(reader->HasKey("volume")));
+  });
+  store->SetInt("coins", 3);
+  store->SetFloat("volume", 0.5f);
+  store->DeleteKey("volume");
+  store->DeleteAll();
+  EXPECT_EQ(seen, (std::vector<std::string>{"3 0", "3 1", "3 0", "-1 0"}));
+  store->GetInt("coins");
+  EXPECT_EQ(seen.size(), 4u);  // reads tell nothing
 }
 
 struct BadPathCase {

@@ -1,0 +1,10 @@
+// Programs run under node (the simulator, the unit tests): getpid() is always 42 here, so that
+// files named after it would clash between programs running at once; each gets a temporary folder
+// of its own as TMPDIR instead, removed when it exits.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  var fs = require('fs'), os = require('os'), path = require('path');
+  var dir = fs.mkdtempSync(path.join(os.tmpdir(), 'stargrip-web-'));
+  ENV['TMPDIR'] = dir;
+  process.on('exit', function () { fs.rmSync(dir, { recursive: true, force: true }); });
+});

@@ -1,0 +1,235 @@
+// The page in Debian's Chromium, driven by puppeteer-core, as a phone would show it: held upright
+// (390 × 844) and on its side (844 × 390), with touch. Each view loads without errors, draws frames,
+// keeps a second tab from starting a second game, runs the hero while a finger holds the move pad,
+// takes a second finger on Attack, keeps a setting the game wrote across a reload, and follows a
+// turn of the phone. Screenshots go to --out.
+// Then a report: first-frame time, frames per second at pixel ratios 1 to 3 on the software
+// renderer, and the transfer size. Measurements are reported, never asserted.
+// Usage: SG_PUPPETEER=NODE_MODULES node browser.mjs --page BUILD_DIR --out DIR [--chromium PATH] [--report FILE]
+import { createRequire } from 'node:module';
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { Serve } from './serve.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i < 0 ? fallback : args[i + 1];
+};
+const pageDir = option('--page'), outDir = option('--out'), chromium = option('--chromium', '/usr/bin/chromium');
+const reportFile = option('--report');
+if (!pageDir || !outDir || !process.env.SG_PUPPETEER) {
+  console.error('usage: SG_PUPPETEER=NODE_MODULES node browser.mjs --page BUILD_DIR --out DIR [--chromium PATH]');
+  process.exit(2);
+}
+const puppeteer = createRequire(import.meta.url)(join(process.env.SG_PUPPETEER, 'puppeteer-core'));
+mkdirSync(outDir, { recursive: true });
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+let failures = 0, passes = 0;
+function check(what, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? `: ${detail}` : ''}`);
+  ok ? passes++ : failures++;
+  return ok;
+}
+
+// Waits for the page's first frame; the time from the start of the page's load to it, in seconds.
+async function FirstFrame(page) {
+  await page.waitForFunction(() => window.stargrip && window.stargrip.frames > 0, { timeout: 120000, polling: 50 });
+  return page.evaluate(() => performance.now() / 1000);
+}
+
+async function WaitFor(page, condition, arg, timeout) {
+  try {
+    await page.waitForFunction(condition, { timeout, polling: 50 }, arg);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Fingers by CDP, since a page's single touchscreen cannot hold two at once.
+class Fingers {
+  constructor(session) {
+    this.session = session;
+    this.down = new Map();
+  }
+  points() {
+    return [...this.down].map(([id, [x, y]]) => ({ id, x, y, radiusX: 8, radiusY: 8, force: 1 }));
+  }
+  async press(id, rect) {
+    this.down.set(id, [rect.x + rect.width / 2, rect.y + rect.height / 2]);
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+  }
+  async lift(id) {
+    this.down.delete(id);
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.points() });
+  }
+}
+
+const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--no-first-run',
+                    '--disable-background-timer-throttling'];
+const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: launchArgs, protocolTimeout: 300000 });
+const { server, url } = await Serve(pageDir, '127.0.0.1', 0);
+
+async function NewPage(context, view, problems) {
+  const page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.ratio, isMobile: true, hasTouch: true });
+  return page;
+}
+
+async function OpenPage(view) {
+  const context = await browser.createBrowserContext();  // its own storage, kept across its tabs
+  const problems = [];
+  return { context, page: await NewPage(context, view, problems), problems };
+}
+
+const storeFiles = (page) =>
+  page.evaluate(() => Module.FS.readdir('/store').filter((f) => f !== '.' && f !== '..')
+                        .map((f) => `${f} ${Module.FS.stat('/store/' + f).size}`));
+
+const views = [
+  { name: 'portrait', width: 390, height: 844, ratio: 2, turned: { width: 844, height: 390 }, scale: 0.75 },
+  { name: 'landscape', width: 844, height: 390, ratio: 2, turned: { width: 390, height: 844 }, scale: 0.6 },
+];
+for (const view of views) {
+  let { context, page, problems } = await OpenPage(view);
+  await page.goto(`${url}?fullscreen=0`);
+  await FirstFrame(page);
+  check(`${view.name}: the page loads without errors`, problems.length === 0, problems.join('; '));
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(`${view.name}: the canvas has the screen's pixels`,
+        size[0] === view.width * view.ratio && size[1] === view.height * view.ratio, `${size}`);
+
+  const frames = await page.evaluate(() => stargrip.frames);
+  check(`${view.name}: frames advance`, await WaitFor(page, (n) => stargrip.frames > n + 10, frames, 30000));
+
+  // A second tab of the same browser would write back its own copy of the progress: it says so
+  // instead of starting.
+  {
+    const second = await NewPage(context, view, []);
+    await second.goto(`${url}?fullscreen=0`);
+    const refused = await WaitFor(second, () => /already open/.test(document.getElementById('status').textContent), null, 30000);
+    check(`${view.name}: a second tab does not start a second game`, refused && (await second.evaluate(() => !window.Module._sg_frames)),
+          await second.evaluate(() => document.getElementById('status').textContent));
+    await second.close();
+  }
+
+  // The hero stands once it has landed; a finger on the move pad's forward arrow then runs it.
+  await WaitFor(page, () => stargrip.field('Hero', 'HeroMotor', 'grounded') === 'true', null, 30000);
+  const fingers = new Fingers(await page.createCDPSession());
+  const forward = await page.evaluate(() => stargrip.controlRect('Pad1/Forward'));
+  const attack = await page.evaluate(() => stargrip.controlRect('Attack'));
+  const sword = await page.evaluate(() => stargrip.controlRect('Sword'));
+  check(`${view.name}: the HUD's controls are on the page`, forward && attack && sword, JSON.stringify({ forward, attack, sword }));
+  const silent = await audioState(page);
+  await fingers.press(2, sword);  // the sword out, so that Attack swings it
+  await sleep(200);
+  await fingers.lift(2);
+  const sounding = await audioState(page);
+  check(`${view.name}: sound runs after the first tap`, sounding === 'running', `${silent} -> ${sounding}`);
+  await sleep(1500);
+  const start = await page.evaluate(() => stargrip.heroPosition());
+  await fingers.press(0, forward);
+  await sleep(1500);
+  const moved = await page.evaluate(() => stargrip.heroPosition());
+  check(`${view.name}: holding the move pad moves the hero`, distance(start, moved) > 1,
+        `${start.map((v) => v.toFixed(2))} -> ${moved.map((v) => v.toFixed(2))}`);
+  await fingers.press(1, attack);  // a second finger while the first still holds the pad
+  const attacked = await WaitFor(page, () => /Attack/.test(stargrip.field('Hero', 'HeroAnim', 'actionState')), null, 5000);
+  check(`${view.name}: a second finger on Attack registers`, attacked,
+        await page.evaluate(() => stargrip.field('Hero', 'HeroAnim', 'actionState')));
+  await sleep(300);
+  await page.screenshot({ path: join(outDir, `${view.name}.png`) });
+  await fingers.lift(1);
+  await fingers.lift(0);
+
+  // Hidden, the game stands still; shown again, it goes on.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { get: () => h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const hiddenAt = await page.evaluate(() => stargrip.frames);
+  await sleep(1500);
+  const stood = (await page.evaluate(() => stargrip.frames)) === hiddenAt;
+  await setHidden(false);
+  check(`${view.name}: a hidden tab pauses the game and a shown one resumes it`,
+        stood && (await WaitFor(page, (n) => stargrip.frames > n + 3, hiddenAt, 30000)));
+
+  // A setting written just before the tab is closed is there in the next tab, and the store
+  // stays its one file, no larger for the second visit.
+  await page.evaluate((s) => stargrip.saveRenderScale(s), view.scale);
+  const before = await storeFiles(page);
+  await page.close();
+  page = await NewPage(context, view, problems);
+  await page.goto(`${url}?fullscreen=0`);
+  await FirstFrame(page);
+  const kept = await page.evaluate(() => stargrip.renderScale);
+  check(`${view.name}: a stored setting survives closing the tab`, Math.abs(kept - view.scale) < 1e-6, `${kept}`);
+  await page.evaluate((s) => stargrip.saveRenderScale(s), view.scale);
+  const after = await storeFiles(page);
+  check(`${view.name}: the store is one file that does not grow`,
+        before.length === 1 && before[0].startsWith('progress.db ') && after.join() === before.join(),
+        `${before.join(', ')} then ${after.join(', ')}`);
+
+  // Turning the phone: the canvas follows, with the new shape's pixels.
+  await page.setViewport({ ...view.turned, deviceScaleFactor: view.ratio, isMobile: true, hasTouch: true });
+  const turned = await WaitFor(page, (w) => document.getElementById('canvas').width === w, view.turned.width * view.ratio, 10000);
+  const framesTurned = await page.evaluate(() => stargrip.frames);
+  check(`${view.name}: turning the phone resizes the view and frames go on`,
+        turned && (await WaitFor(page, (n) => stargrip.frames > n + 5, framesTurned, 30000)));
+  await page.screenshot({ path: join(outDir, `${view.name}-turned.png`) });
+  check(`${view.name}: no errors through it all`, problems.length === 0, problems.join('; '));
+  await context.close();
+}
+
+// A browser without WebGL 2 gets a message on the page, not a blank canvas.
+{
+  const bare = await puppeteer.launch({ executablePath: chromium, headless: true, args: [...launchArgs, '--disable-webgl2'] });
+  const page = await bare.newPage();
+  await page.goto(url);
+  const said = await WaitFor(page, () => /WebGL 2/.test(document.getElementById('status').textContent), null, 30000);
+  check('without WebGL 2 the page says what is missing', said,
+        await page.evaluate(() => document.getElementById('status').textContent));
+  await bare.close();
+}
+
+// The report: the default render scale of each pixel ratio, on Chromium's software renderer.
+const report = [];
+for (const ratio of [1, 2, 3]) {
+  const { context, page } = await OpenPage({ width: 390, height: 844, ratio });
+  let bytes = 0;
+  if (ratio === 1) page.on('response', (r) => { bytes += Number(r.headers()['content-length'] || 0); });
+  await page.goto(url);
+  const first = await FirstFrame(page);
+  await sleep(2000);
+  const [f0, t0] = await page.evaluate(() => [stargrip.frames, performance.now()]);
+  await sleep(5000);
+  const [f1, t1] = await page.evaluate(() => [stargrip.frames, performance.now()]);
+  const scale = await page.evaluate(() => stargrip.renderScale);
+  report.push(`pixel ratio ${ratio}: first frame ${first.toFixed(2)} s, ${((1000 * (f1 - f0)) / (t1 - t0)).toFixed(1)} fps ` +
+              `(3D view at ${scale.toFixed(2)} of the screen's pixels)`);
+  if (ratio === 1) report.push(`transfer: ${(bytes / 1e6).toFixed(2)} MB gzipped as served`);
+  await context.close();
+}
+for (const name of ['stargrip.wasm', 'stargrip.js', 'stargrip.data', 'index.html']) {
+  const file = join(pageDir, name);
+  report.push(`${name}: ${(statSync(file).size / 1e6).toFixed(2)} MB, ${(gzipSync(readFileSync(file), { level: 9 }).length / 1e6).toFixed(2)} MB gzipped`);
+}
+const reportText = `The page at 390 x 844 in ${await browser.version()} on SwiftShader:\n  ${report.join('\n  ')}\n`;
+console.log(reportText);
+if (reportFile) writeFileSync(reportFile, reportText);
+
+await browser.close();
+server.close();
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
