@@ -116,17 +116,10 @@ bool SaveWav(const std::filesystem::path& file, const AudioClip& clip, WavFormat
   PutTag(out, "data");
   Put32(out, dataSize);
   for (float s : clip.Samples()) {
-<<<<<<< HEAD
-    if (pcm)
-      Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-    else
-      Put32(out, std::bit_cast<uint32_t>(s));
-=======
     if (pcm)
       Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     else
       Put32(out, BitCast<uint32_t>(s));
->>>>>>> web
   }
   if (dataSize & 1) out.push_back(0);
 

@@ -228,20 +228,6 @@ KeyValueStore::Opened KeyValueStore::Connect(const std::filesystem::path& file, 
   if (tables == 0 && !Exec(db, SchemaSql().c_str(), why)) return rollback(*why);
   if (!Exec(db, "COMMIT", why)) return rollback(*why);
 
-<<<<<<< HEAD
-  // A damaged page would otherwise go unnoticed until its keys silently read as absent.
-  std::string verdict;
-  if (!QueryText(db, "PRAGMA quick_check(1)", &verdict, why)) {
-    if (!IsCorrupt(db)) return refuse(*why, IsBusy(db));
-    return Opened::Damaged;
-  }
-  if (verdict != "ok") return Opened::Damaged;
-  // WAL: one sync per commit; synchronous=FULL makes that sync happen before
-  // the commit returns, so a returned Set is on disk.
-  if (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why) || !store->Prepare(why))
-    return refuse(*why, IsBusy(db));
-  return Opened::Sound;
-=======
   // A damaged page would otherwise go unnoticed until its keys silently read as absent.
   std::string verdict;
   if (!QueryText(db, "PRAGMA quick_check(1)", &verdict, why)) {
@@ -261,7 +247,6 @@ KeyValueStore::Opened KeyValueStore::Connect(const std::filesystem::path& file, 
   if (!Exec(db, journal, why) || !Exec(db, "PRAGMA synchronous=FULL", why) || !store->Prepare(why))
     return refuse(*why, IsBusy(db));
   return Opened::Sound;
->>>>>>> web
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
@@ -356,22 +341,6 @@ std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) 
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
-<<<<<<< HEAD
-  std::int64_t value = 0;
-  return Read(key, KindFloat, &value) ? std::bit_cast<float>(static_cast<std::int32_t>(value)) : fallback;
-}
-
-bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
-  StatementReset reset{putStatement};
-  // In autocommit mode the step is the whole transaction: it is durable once it returns.
-  if (!BindKey(putStatement, key) || sqlite3_bind_int(putStatement, 2, kind) != SQLITE_OK ||
-      sqlite3_bind_int(putStatement, 3, value) != SQLITE_OK || sqlite3_step(putStatement) != SQLITE_DONE) {
-    Fail("write '" + std::string(key) + "'");
-    NotKept(key);
-    return false;
-  }
-  return true;
-=======
   std::int64_t value = 0;
   return Read(key, KindFloat, &value) ? BitCast<float>(static_cast<std::int32_t>(value)) : fallback;
 }
@@ -387,17 +356,12 @@ bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
   }
   if (onWrite) onWrite();
   return true;
->>>>>>> web
 }
 
 bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) { return Put(key, KindInt, value); }
 
 bool KeyValueStore::SetFloat(std::string_view key, float value) {
-<<<<<<< HEAD
-  return Put(key, KindFloat, std::bit_cast<std::int32_t>(value));
-=======
   return Put(key, KindFloat, BitCast<std::int32_t>(value));
->>>>>>> web
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -409,24 +373,6 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
-<<<<<<< HEAD
-  StatementReset reset{deleteStatement};
-  if (!BindKey(deleteStatement, key) || sqlite3_step(deleteStatement) != SQLITE_DONE) {
-    Fail("delete '" + std::string(key) + "'");
-    NotKept(key);
-    return false;
-  }
-  return true;
-}
-
-bool KeyValueStore::DeleteAll() {
-  StatementReset reset{deleteAllStatement};
-  if (sqlite3_step(deleteAllStatement) != SQLITE_DONE) {
-    Fail("delete all");
-    return false;
-  }
-  return true;
-=======
   StatementReset reset{deleteStatement};
   if (!BindKey(deleteStatement, key) || sqlite3_step(deleteStatement) != SQLITE_DONE) {
     Fail("delete '" + std::string(key) + "'");
@@ -445,7 +391,6 @@ bool KeyValueStore::DeleteAll() {
   }
   if (onWrite) onWrite();
   return true;
->>>>>>> web
 }
 
 bool KeyValueStore::Save() { return true; }

@@ -53,15 +53,6 @@ class KeyValueStore {
   // Every write is already committed; kept for callers that flush on exit.
   bool Save();
 
-<<<<<<< HEAD
-  // The message of the last failed operation; empty if none failed.
-  const std::string& LastError() const { return lastError; }
-  // Why the file was replaced when it opened damaged (what was kept, where the old one went);
-  // empty for a sound file.
-  const std::string& Damage() const { return damage; }
-  // The backing file; empty for an in-memory store.
-  const std::filesystem::path& File() const { return file; }
-=======
   // Called after each committed change. The web build keeps its folder in memory and copies it
   // to the browser's storage from here, so a tab closed right after a write keeps it.
   void SetWriteListener(std::function<void()> listener) { onWrite = std::move(listener); }
@@ -73,7 +64,6 @@ class KeyValueStore {
   const std::string& Damage() const { return damage; }
   // The backing file; empty for an in-memory store.
   const std::filesystem::path& File() const { return file; }
->>>>>>> web
 
   // Told the first time a write of a key fails (with the reason), so that callers need not
   // check every write for the player to hear of it; the world logs it.
@@ -98,18 +88,6 @@ class KeyValueStore {
   void Fail(std::string_view what) const;
   void NotKept(std::string_view key);
 
-<<<<<<< HEAD
-  sqlite3* db = nullptr;
-  std::filesystem::path file;
-  sqlite3_stmt* getStatement = nullptr;
-  sqlite3_stmt* hasStatement = nullptr;
-  sqlite3_stmt* putStatement = nullptr;
-  sqlite3_stmt* deleteStatement = nullptr;
-  sqlite3_stmt* deleteAllStatement = nullptr;
-  mutable std::string lastError;
-  std::string damage;
-  std::set<std::string, std::less<>> keysNotKept;
-=======
   sqlite3* db = nullptr;
   std::filesystem::path file;
   sqlite3_stmt* getStatement = nullptr;
@@ -121,7 +99,6 @@ class KeyValueStore {
   std::function<void()> onWrite;
   std::string damage;
   std::set<std::string, std::less<>> keysNotKept;
->>>>>>> web
 };
 
 }  // namespace sg

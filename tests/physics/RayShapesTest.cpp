@@ -123,17 +123,10 @@ class RayShapesTest : public ::testing::TestWithParam<int> {
     for (auto& o : objects) world.removeCollisionObject(o.get());
   }
 
-<<<<<<< HEAD
-  btScalar Uniform(btScalar lo, btScalar hi) { return std::uniform_real_distribution<btScalar>(lo, hi)(rng); }
-  btVector3 Point(btScalar extent) {
-    return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)};
-  }
-=======
   btScalar Uniform(btScalar lo, btScalar hi) { return rng.Range(lo, hi); }
   btVector3 Point(btScalar extent) {
     return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)};
   }
->>>>>>> web
   btTransform Pose(btScalar extent) {
     btQuaternion q(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
     return btTransform(q.normalized(), Point(extent));

@@ -53,16 +53,6 @@ struct ReadCase {
 };
 
 void CheckReads(const KeyValueStore& store, const ReadCase& c) {
-<<<<<<< HEAD
-  // Bits, so -0, NaN and infinity must come back exactly.
-  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-  EXPECT_EQ(store.GetInt(c.key), c.intValue.value_or(0));
-  EXPECT_EQ(store.GetInt(c.key, 77), c.intValue.value_or(77));
-  EXPECT_EQ(bits(store.GetFloat(c.key)), bits(c.floatValue.value_or(0.0f)));
-  EXPECT_EQ(bits(store.GetFloat(c.key, 7.5f)), bits(c.floatValue.value_or(7.5f)));
-  EXPECT_EQ(store.HasKey(c.key), c.intValue.has_value() || c.floatValue.has_value());
-  EXPECT_EQ(store.LastError(), "");
-=======
   // Bits, so -0, NaN and infinity must come back exactly.
   auto bits = [](float f) { return BitCast<std::uint32_t>(f); };
   EXPECT_EQ(store.GetInt(c.key), c.intValue.value_or(0));
@@ -71,7 +61,6 @@ void CheckReads(const KeyValueStore& store, const ReadCase& c) {
   EXPECT_EQ(bits(store.GetFloat(c.key, 7.5f)), bits(c.floatValue.value_or(7.5f)));
   EXPECT_EQ(store.HasKey(c.key), c.intValue.has_value() || c.floatValue.has_value());
   EXPECT_EQ(store.LastError(), "");
->>>>>>> web
 }
 
 class StoreReads : public testing::TestWithParam<ReadCase> {};
