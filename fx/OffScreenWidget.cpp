@@ -8,6 +8,7 @@
 #include "fx/RotatableGUITexture.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/math/Trig.h"
 #include "platform/render/Camera.h"
 #include "platform/waypoints/Waypoint.h"
 #include "platform/waypoints/WaypointRegistry.h"
@@ -82,7 +83,7 @@ void OffScreenWidget::Enable(bool enable) {
 float OffScreenWidget::ArrowRotation(Vector2 fromCentre) {
   float length = glm::length(fromCentre);
   if (length < 1e-6f) return 0;
-  float degrees = std::acos(Clamp(fromCentre.y / length, -1, 1)) * Rad2Deg;
+  float degrees = Acos(Clamp(fromCentre.y / length, -1, 1)) * Rad2Deg;
   return fromCentre.x < 0 ? -degrees : degrees;
 }
 

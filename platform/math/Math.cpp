@@ -1,12 +1,20 @@
 #include "platform/math/Math.h"
 
+#include "platform/math/Trig.h"
+
 namespace sg {
+
+// glm's angleAxis takes the C library's sine and cosine; see Trig.h.
+static Quaternion RadiansAxis(float radians, const Vector3& unitAxis) {
+  float s = Sin(0.5f * radians);
+  return Quaternion(Cos(0.5f * radians), unitAxis * s);
+}
 
 float Angle(const Vector3& from, const Vector3& to) {
   float denominator = std::sqrt(SqrMagnitude(from) * SqrMagnitude(to));
   if (denominator < 1e-15f) return 0.0f;
   float c = Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-  return std::acos(c) * Rad2Deg;
+  return Acos(c) * Rad2Deg;
 }
 
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
@@ -20,7 +28,7 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
   float la = Magnitude(a), lb = Magnitude(b);
   if (la < 1e-6f || lb < 1e-6f) return Lerp(a, b, t);
   Vector3 na = a / la, nb = b / lb;
-  float angle = std::acos(Clamp(Dot(na, nb), -1.0f, 1.0f));
+  float angle = Acos(Clamp(Dot(na, nb), -1.0f, 1.0f));
   float length = la + (lb - la) * t;
   if (angle < 1e-5f) return Normalized(Lerp(na, nb, t)) * length;
   Vector3 axis = Cross(na, nb);
@@ -28,7 +36,7 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
     // Opposite directions: any perpendicular axis will do.
     axis = Cross(na, std::fabs(na.x) < 0.9f ? Vec3::right : Vec3::up);
   }
-  Quaternion turn = glm::angleAxis(angle * t, glm::normalize(axis));
+  Quaternion turn = RadiansAxis(angle * t, glm::normalize(axis));
   return (turn * na) * length;
 }
 
@@ -37,17 +45,17 @@ Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRa
   float length = MoveTowards(lc, lt, maxMagnitude);
   if (lc < 1e-6f || lt < 1e-6f) return MoveTowards(current, target, maxMagnitude);
   Vector3 nc = current / lc, nt = target / lt;
-  float angle = std::acos(Clamp(Dot(nc, nt), -1.0f, 1.0f));
+  float angle = Acos(Clamp(Dot(nc, nt), -1.0f, 1.0f));
   if (angle <= maxRadians) return nt * length;
   Vector3 axis = Cross(nc, nt);
   if (SqrMagnitude(axis) < 1e-12f) axis = Cross(nc, std::fabs(nc.x) < 0.9f ? Vec3::right : Vec3::up);
-  return (glm::angleAxis(maxRadians, glm::normalize(axis)) * nc) * length;
+  return (RadiansAxis(maxRadians, glm::normalize(axis)) * nc) * length;
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
   Vector3 n = Normalized(axis);
   if (SqrMagnitude(n) == 0.0f) return QuatIdentity;
-  return glm::angleAxis(degrees * Deg2Rad, n);
+  return RadiansAxis(degrees * Deg2Rad, n);
 }
 
 Quaternion Euler(float x, float y, float z) {
@@ -67,14 +75,14 @@ Vector3 EulerAngles(const Quaternion& qIn) {
   glm::mat3 m = glm::mat3_cast(q);
   float sinX = -m[2][1];  // row 1, column 2
   sinX = Clamp(sinX, -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  float x = Asin(sinX);
   float y, z;
   if (std::fabs(sinX) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = Atan2(m[2][0], m[2][2]);
+    z = Atan2(m[0][1], m[1][1]);
   } else {
     // Gimbal lock: fold the roll into the yaw.
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = Atan2(-m[0][2], m[0][0]);
     z = 0.0f;
   }
   return {Wrap360(x * Rad2Deg), Wrap360(y * Rad2Deg), Wrap360(z * Rad2Deg)};
@@ -100,13 +108,21 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
   float c = Dot(a, b);
   if (c < -0.999999f) {
     Vector3 axis = Cross(a, std::fabs(a.x) < 0.9f ? Vec3::right : Vec3::up);
-    return glm::angleAxis(Pi, glm::normalize(axis));
+    return RadiansAxis(Pi, glm::normalize(axis));
   }
   return glm::normalize(Quaternion(1.0f + c, Cross(a, b)));
 }
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
-  return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+  t = Clamp01(t);
+  float c = glm::dot(a, b);
+  Quaternion bb = c < 0.0f ? -b : b;
+  c = std::fabs(c);
+  if (c > 0.9995f) return Lerp(a, bb, t);  // nearly equal: the arc is a line
+  float angle = Acos(c), s = Sin(angle);
+  float wa = Sin((1.0f - t) * angle) / s, wb = Sin(t * angle) / s;
+  return glm::normalize(
+      Quaternion(wa * a.w + wb * bb.w, wa * a.x + wb * bb.x, wa * a.y + wb * bb.y, wa * a.z + wb * bb.z));
 }
 
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -118,7 +134,7 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
 
 float Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return d > 0.999999f ? 0.0f : 2.0f * std::acos(d) * Rad2Deg;
+  return d > 0.999999f ? 0.0f : 2.0f * Acos(d) * Rad2Deg;
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {

@@ -1,5 +1,7 @@
 #include "platform/navigation/NavMesh.h"
 
+#include "platform/math/Trig.h"
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -95,7 +97,7 @@ float CellHeightFor(float cellSize) { return std::min(cellSize * 0.5f, maxCellHe
 // from one to the next only when that is within its step. The cell size is lowered (never
 // raised) until the steepest walkable ramp of the sources fits.
 float CellSizeForRamps(const NavMeshSources& sources, const NavMeshBuildSettings& settings) {
-  float cosLimit = std::cos(settings.maxSlope * Deg2Rad);
+  float cosLimit = Cos(settings.maxSlope * Deg2Rad);
   float steepestTan = 0;
   for (size_t i = 0; i + 2 < sources.triangles.size(); i += 3) {
     const Vector3& a = sources.vertices[static_cast<size_t>(sources.triangles[i])];
@@ -195,7 +197,7 @@ void SettleOnSurfaces(const dtNavMesh& mesh, const NavMeshSurfaces& surfaces, fl
   const dtMeshTile* tile = mesh.getTile(0);
   if (!tile || !tile->header) return;
   // How far above its surface Recast may have put a point: a cell height plus a cell's rise.
-  float above = cellHeight + cellSize * std::tan(maxSlope * Deg2Rad);
+  float above = cellHeight + cellSize * Tan(maxSlope * Deg2Rad);
   auto settle = [&](float* v) {
     float h = 0;
     if (surfaces.HeightAt(v[0], v[2], v[1] - cellHeight, above, cellHeight, &h))
@@ -282,11 +284,11 @@ void NavMeshSources::AddCapsule(const Vector3& center, float radius, float heigh
     // Rings from the top cap's first down to the bottom cap's last; the two middle rings join the caps.
     int capRing = ring <= capRings ? ring : ring - 1;
     float polar = Pi * 0.5f * static_cast<float>(capRing) / capRings;
-    float y = (ring <= capRings ? half : -half) + radius * std::cos(polar);
-    float r = radius * std::sin(polar);
+    float y = (ring <= capRings ? half : -half) + radius * Cos(polar);
+    float r = radius * Sin(polar);
     for (int s = 0; s < sides; ++s) {
       float a = 2.0f * Pi * static_cast<float>(s) / sides;
-      v.push_back(center + Vector3(r * std::cos(a), y, r * std::sin(a)));
+      v.push_back(center + Vector3(r * Cos(a), y, r * Sin(a)));
     }
   }
   v.push_back(center - Vector3(0, half + radius, 0));  // bottom pole

@@ -106,8 +106,8 @@ void AddColliders(World& world, LayerMask layers, NavMeshSources& sources) {
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
       // Capsules are baked along local y; turn x and z ones onto it.
       Matrix4 axis = glm::translate(toWorld, capsule->Center());
-      if (capsule->Direction() == CapsuleDirection::X) axis = glm::rotate(axis, -Pi / 2, Vector3(0, 0, 1));
-      if (capsule->Direction() == CapsuleDirection::Z) axis = glm::rotate(axis, Pi / 2, Vector3(1, 0, 0));
+      if (capsule->Direction() == CapsuleDirection::X) axis *= glm::mat4_cast(AngleAxis(-90, Vec3::forward));
+      if (capsule->Direction() == CapsuleDirection::Z) axis *= glm::mat4_cast(AngleAxis(90, Vec3::right));
       sources.AddCapsule(Vec3::zero, capsule->Radius(), capsule->Height(), axis);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(c); mesh && mesh->GetMesh()) {
       sources.AddTriangles(mesh->GetMesh()->vertices, mesh->GetMesh()->triangles, toWorld);

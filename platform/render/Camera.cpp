@@ -2,6 +2,7 @@
 
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/math/Trig.h"
 
 namespace sg {
 
@@ -17,7 +18,7 @@ struct View {
 
 View ViewOf(const Camera& c) {
   const Transform& t = c.GetTransform();
-  return {t.Position(), t.Rotation(), std::tan(0.5f * c.fieldOfView * Deg2Rad), c.Aspect()};
+  return {t.Position(), t.Rotation(), Tan(0.5f * c.fieldOfView * Deg2Rad), c.Aspect()};
 }
 
 // Depth used in the perspective divide; a point in the camera's own plane would divide by zero.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/SceneLoader.h"
+#include "platform/math/Trig.h"
 
 namespace sg::Primitives {
 
@@ -44,7 +45,7 @@ void AddRings(Mesh& m, const std::vector<Ring>& rings) {
   for (const Ring& r : rings)
     for (int j = 0; j <= roundSegments; ++j) {
       float phi = 2.0f * Pi * static_cast<float>(j) / roundSegments;
-      float c = std::cos(phi), s = std::sin(phi);
+      float c = Cos(phi), s = Sin(phi);
       AddVertex(m, {c * r.radius, r.y, s * r.radius}, Normalized({c * r.normalRadius, r.normalY, s * r.normalRadius}),
                 {static_cast<float>(j) / roundSegments, r.v});
     }
@@ -62,7 +63,7 @@ void AddCap(Mesh& m, float y, float radius, float normalY) {
   AddVertex(m, {0, y, 0}, {0, normalY, 0}, {0.5f, 0.5f});
   for (int j = 0; j <= roundSegments; ++j) {
     float phi = 2.0f * Pi * static_cast<float>(j) / roundSegments;
-    float c = std::cos(phi), s = std::sin(phi);
+    float c = Cos(phi), s = Sin(phi);
     AddVertex(m, {c * radius, y, s * radius}, {0, normalY, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
   }
   for (int j = 1; j <= roundSegments; ++j)
@@ -79,7 +80,7 @@ void AddHemisphereRings(std::vector<Ring>& rings, float radius, float centreY, b
   for (int k = 0; k <= ringCount; ++k) {
     float t = static_cast<float>(k) / ringCount;
     float theta = 0.5f * Pi * (top ? t : 1.0f + t);  // from the +y axis
-    float s = std::sin(theta), c = std::cos(theta);
+    float s = Sin(theta), c = Cos(theta);
     if (k == (top ? 0 : ringCount)) s = 0;  // exact poles
     rings.push_back({centreY + c * radius, s * radius, c, s, v0 + (v1 - v0) * t});
   }

@@ -1,5 +1,7 @@
 #include "platform/ui/GUI.h"
 
+#include "platform/math/Trig.h"
+
 namespace sg {
 
 void GUI::Begin() {
@@ -23,7 +25,7 @@ void GUI::SetMatrix(const Matrix3& m) {
 void GUI::RotateAroundPivot(float degrees, Vector2 pivot) {
   Begin();
   // With y down, a positive angle turns clockwise on screen.
-  float c = std::cos(degrees * Deg2Rad), s = std::sin(degrees * Deg2Rad);
+  float c = Cos(degrees * Deg2Rad), s = Sin(degrees * Deg2Rad);
   Matrix3 toPivot(1.0f), rotate(1.0f), back(1.0f);
   toPivot[2] = Vector3(pivot, 1);
   back[2] = Vector3(-pivot, 1);

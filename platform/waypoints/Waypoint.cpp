@@ -3,6 +3,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/math/Trig.h"
 #include "platform/waypoints/WaypointRegistry.h"
 
 namespace sg {
@@ -16,7 +17,7 @@ float Waypoint::StyleAlpha() const {
     case DisplayStyle::Pulsing: {
       const WaypointRegistry* r = WaypointRegistry::Current(GetWorld());
       float rate = r ? r->pulseRate : 1.5f;
-      return 0.675f + 0.325f * std::cos(GetWorld().time.GameTime() * rate * 2 * Pi);
+      return 0.675f + 0.325f * Cos(GetWorld().time.GameTime() * rate * 2 * Pi);
     }
     default:
       return 1;

@@ -99,9 +99,11 @@ const views = [
   { name: 'portrait', width: 390, height: 844, ratio: 2, turned: { width: 844, height: 390 }, scale: 0.75 },
   { name: 'landscape', width: 844, height: 390, ratio: 2, turned: { width: 390, height: 844 }, scale: 0.6 },
 ];
+// The menu comes first in the build; the hero's checks play the sandbox.
+const sandbox = `${url}?fullscreen=0&scene=sandbox`;
 for (const view of views) {
   let { context, page, problems } = await OpenPage(view);
-  await page.goto(`${url}?fullscreen=0`);
+  await page.goto(sandbox);
   await FirstFrame(page);
   check(`${view.name}: the page loads without errors`, problems.length === 0, problems.join('; '));
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
@@ -171,7 +173,7 @@ for (const view of views) {
   const before = await storeFiles(page);
   await page.close();
   page = await NewPage(context, view, problems);
-  await page.goto(`${url}?fullscreen=0`);
+  await page.goto(`${url}?fullscreen=0`);  // the menu, as a returning player meets it
   await FirstFrame(page);
   const kept = await page.evaluate(() => stargrip.renderScale);
   check(`${view.name}: a stored setting survives closing the tab`, Math.abs(kept - view.scale) < 1e-6, `${kept}`);
@@ -209,7 +211,7 @@ for (const ratio of [1, 2, 3]) {
   const { context, page } = await OpenPage({ width: 390, height: 844, ratio });
   let bytes = 0;
   if (ratio === 1) page.on('response', (r) => { bytes += Number(r.headers()['content-length'] || 0); });
-  await page.goto(url);
+  await page.goto(sandbox);
   const first = await FirstFrame(page);
   await sleep(2000);
   const [f0, t0] = await page.evaluate(() => [stargrip.frames, performance.now()]);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   bool check = argc == 3 && std::string(argv[1]) == "--check";
-  if (argc != 2 && !check) {
+  if ((argc != 2 && !check) || argv[argc - 1][0] == '-') {
     std::cerr << "usage: clipgen [--check] DIR\n";
     return 2;
   }
