@@ -37,10 +37,14 @@ double SinShifted(double x, int shift) {
   double r = ((x - k * halfPi1) - k * halfPi2) - k * halfPi3;
   int quadrant = (static_cast<int>(std::fmod(k, 4.0)) + 4 + shift) % 4;
   switch (quadrant) {
-    case 0: return SinKernel(r);
-    case 1: return CosKernel(r);
-    case 2: return -SinKernel(r);
-    default: return -CosKernel(r);
+    case 0:
+      return SinKernel(r);
+    case 1:
+      return CosKernel(r);
+    case 2:
+      return -SinKernel(r);
+    default:
+      return -CosKernel(r);
   }
 }
 

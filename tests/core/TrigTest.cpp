@@ -26,8 +26,10 @@ TEST(Trig, MatchesTheLibraryToOneStepAcrossItsRange) {
       {"Tan", Tan, [](double x) { return std::tan(x); }, -1.5f, 1.5f},
       {"Asin", Asin, [](double x) { return std::asin(x); }, -1.0f, 1.0f},
       {"Acos", Acos, [](double x) { return std::acos(x); }, -1.0f, 1.0f},
-      {"Atan2(x, 0.7)", [](float x) { return Atan2(x, 0.7f); }, [](double x) { return std::atan2(x, 0.7); }, -50.f, 50.f},
-      {"Atan2(0.3, x)", [](float x) { return Atan2(0.3f, x); }, [](double x) { return std::atan2(0.3, x); }, -50.f, 50.f},
+      {"Atan2(x, 0.7)", [](float x) { return Atan2(x, 0.7f); }, [](double x) { return std::atan2(x, 0.7); }, -50.f,
+       50.f},
+      {"Atan2(0.3, x)", [](float x) { return Atan2(0.3f, x); }, [](double x) { return std::atan2(0.3, x); }, -50.f,
+       50.f},
   };
   for (const Function& f : functions) {
     constexpr int steps = 20000;

@@ -29,7 +29,7 @@ class LevelOneRun : public ::testing::Test {
 
   // The stars collected by the end of the run.
   int Play(const nlohmann::json& moreEvents = nlohmann::json::array()) {
-    nlohmann::json scenario = nlohmann::json::parse(std::ifstream(content / "scenarios/level1-run.json"));
+    nlohmann::json scenario = nlohmann::json::parse(std::ifstream(content / "scenarios/level1-spawn3.json"));
     for (const auto& e : moreEvents) scenario["events"].push_back(e);
     std::filesystem::path file = dir / "run.json";
     std::ofstream(file) << scenario.dump();

@@ -1,5 +1,5 @@
-// Every level's playthrough in content/scenarios (levelN-run.json), replayed by the simulator
-// from its spawn point: it must reach the end volume with all of the level's stars.
+// Every level's playthroughs in content/scenarios (levelN-NAME.json, one from each spawn point the
+// seeds pick), replayed by the simulator: each must reach the end volume with all of the stars.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,16 +20,24 @@ namespace {
 
 const std::filesystem::path content = SG_SOURCE_DIR "/content";
 
-std::vector<int> LevelsWithAPlaythrough() {
-  std::vector<int> levels;
-  const std::regex name("level([0-9]+)-run\\.json");
+struct Run {
+  int level;
+  std::string name;  // levelN-NAME.json
+};
+
+void PrintTo(const Run& run, std::ostream* out) { *out << "level" << run.level << "-" << run.name; }
+
+std::vector<Run> Playthroughs() {
+  std::vector<Run> runs;
+  const std::regex name("level([0-9]+)-([a-z0-9]+)\\.json");
   for (const auto& entry : std::filesystem::directory_iterator(content / "scenarios")) {
     std::smatch m;
     std::string file = entry.path().filename().string();
-    if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
+    if (std::regex_match(file, m, name)) runs.push_back({std::stoi(m[1]), m[2]});
   }
-  std::sort(levels.begin(), levels.end());
-  return levels;
+  std::sort(runs.begin(), runs.end(),
+            [](const Run& a, const Run& b) { return a.level != b.level ? a.level < b.level : a.name < b.name; });
+  return runs;
 }
 
 // The stars the level's content group holds.
@@ -44,14 +52,15 @@ int StarsOf(int level) {
   return stars;
 }
 
-class Playthrough : public ::testing::TestWithParam<int> {};
+class Playthrough : public ::testing::TestWithParam<Run> {};
 
 TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
-  int level = GetParam();
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("sg_playthrough_" + std::to_string(::getpid()) + "_" + std::to_string(level));
+  int level = GetParam().level;
+  std::string file = "level" + std::to_string(level) + "-" + GetParam().name;
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sg_playthrough_" + std::to_string(::getpid()) + "_" + file);
   std::filesystem::create_directories(dir);
-  std::filesystem::path scenario = content / "scenarios" / ("level" + std::to_string(level) + "-run.json");
+  std::filesystem::path scenario = content / "scenarios" / (file + ".json");
   std::ostringstream out, err;
   int code = sim::RunSimulator({"--data-dir", (dir / "data").string(), scenario.string()}, out, err);
   EXPECT_EQ(code, 0) << err.str();
@@ -65,9 +74,9 @@ TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Playthrough, ::testing::ValuesIn(LevelsWithAPlaythrough()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Level" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Levels, Playthrough, ::testing::ValuesIn(Playthroughs()),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                           return "Level" + std::to_string(info.param.level) + "_" + info.param.name;
                          });
 
 }  // namespace
