@@ -129,7 +129,9 @@ TEST_F(LinkFlightTest, AJumpDelayHoldsTheBodyOnTheLinkFirst) {
     if (entered < 0) continue;
     if (tookOff < 0 && jump->isJumping) tookOff = world.time.GameTime();
     if (tookOff < 0 && waiting == Vector3(0, 0, 0)) waiting = enemy.GetTransform().Position();
-    if (tookOff < 0) EXPECT_EQ(enemy.GetTransform().Position(), waiting) << "waits where it stands";
+    if (tookOff < 0) {
+      EXPECT_EQ(enemy.GetTransform().Position(), waiting) << "waits where it stands";
+    }
   }
   EXPECT_GT(tookOff - entered, 1 - 1e-4f);
   EXPECT_LT(tookOff - entered, 1 + frame + 1e-4f);

@@ -135,7 +135,9 @@ TEST_F(HeroSwimTest, BuoyancyHoldsTheRestDepth) {
     Place(c.at, 0);
     body->SetVelocity(c.velocity);
     Frames(1);
-    if (std::string(c.name) == "too shallow, on the shore") ASSERT_TRUE(motor->grounded) << c.name;
+    if (std::string(c.name) == "too shallow, on the shore") {
+      ASSERT_TRUE(motor->grounded) << c.name;
+    }
     const Vector3 v = body->Velocity() / (1 - swim->waterDrag * frameTime);
     EXPECT_NEAR(v.y, c.expected.y, 2e-3f) << c.name;
     EXPECT_NEAR(v.z, c.expected.z, 2e-3f) << c.name;
