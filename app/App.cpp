@@ -128,7 +128,8 @@ int App::Start() {
   if (!warning.empty()) world->log.Warning("{}", warning);
   drawer = std::make_unique<SceneDrawer>();
   view = std::make_unique<ScaledView>();
-  if (!drawer->Init(&error) || !view->Init(&error)) {
+  const int cascade = window->SoftwareRenderer() ? SceneDrawer::fullCascade / 2 : SceneDrawer::fullCascade;
+  if (!drawer->Init(cascade, &error) || !view->Init(&error)) {
     Say(error);
     return 1;
   }

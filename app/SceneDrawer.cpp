@@ -52,7 +52,8 @@ SceneDrawer::~SceneDrawer() {
   glDeleteVertexArrays(1, &emptyVertexArray);
 }
 
-bool SceneDrawer::Init(std::string* error) {
+bool SceneDrawer::Init(int cascadeTexels, std::string* error) {
+  cascadeSize = cascadeTexels;
   for (int v = 0; v < 8; ++v) {
     if ((v & unlitColour) && (v & shadowed)) continue;  // unlit colours take no light, so no shadow
     std::string defines = std::string(v & textured ? "#define TEXTURED\n" : "") +

@@ -29,13 +29,15 @@ class SceneDrawer {
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-  bool Init(std::string* error);
+  // `cascadeTexels` along each side of a shadow cascade: see below.
+  bool Init(int cascadeTexels, std::string* error);
   // Into `framebuffer` (0: the screen's), `width` × `height` pixels; marks its passes in `profile`.
   void Draw(World& world, int width, int height, GLuint framebuffer, FrameProfile& profile);
 
   // The sun's shadow map holds two cascades side by side: a fine one near the eye, a coarse one
-  // beyond it, each `cascadeSize` texels square.
-  static constexpr int cascadeSize = 1024;
+  // beyond it, each `cascadeSize` texels square: `fullCascade` where a graphics chip draws, half
+  // that on a software renderer, whose time goes on filling them.
+  static constexpr int fullCascade = 1024;
   static constexpr float cascadeRadius[2] = {10, 40};  // metres of scene around the view in each
   // The far cascade is drawn every second frame: what it covers is far off, and moves little on
   // screen in a frame, while its fill costs as much as the near one's.
@@ -105,6 +107,7 @@ class SceneDrawer {
   int cullState = -1;  // what Cull last set: 0 none, 1 counter-clockwise faces kept, 2 clockwise ones kept
   Shader depth, sky;
   GLuint emptyVertexArray = 0;
+  int cascadeSize = fullCascade;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
   Matrix4 farCascadeDrawn{1.0f};  // the one the far half of the shadow map was last drawn with
   GLuint whiteTexture = 0;
