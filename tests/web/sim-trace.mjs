@@ -2,6 +2,7 @@
 // native build for each scenario. The native one is a release build, what a player runs, so that
 // each side's cost per frame, also reported, means something beside the other.
 // Usage: node sim-trace.mjs --native SIM --web SIM.js --content DIR [--report FILE] SCENARIO.json...
+// The report holds one line per scenario.
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename } from 'node:path';
@@ -53,6 +54,6 @@ for (const scenario of scenarios) {
   for (const p of problems) console.log(`     ${p}`);
   failed += problems.length > 0;
 }
-if (reportFile) writeFileSync(reportFile, `The simulator, native release (${native}) beside web under node:\n  ${report.join('\n  ')}\n`);
+if (reportFile) writeFileSync(reportFile, `  ${report.join('\n  ')}\n`);
 console.log(`${scenarios.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
