@@ -6,9 +6,29 @@
 
 namespace sg {
 
-WaypointRegistry* WaypointRegistry::Current(const World& world) { return world.FindObjectOfType<WaypointRegistry>(); }
+namespace {
+
+// The registry a scene woke with. Markers and their widgets ask for it every frame, and a search
+// of the scene's objects each time cost more than the rest of a level's frame.
+class SceneRegistry : public WorldSystem {
+ public:
+  using WorldSystem::WorldSystem;
+  Ref<WaypointRegistry> registry;
+};
+
+bool Live(const WaypointRegistry* r) { return r && r->Owner().ActiveInHierarchy() && !r->Owner().IsBeingDestroyed(); }
+
+}  // namespace
+
+WaypointRegistry* WaypointRegistry::Current(const World& world) {
+  const SceneRegistry* known = world.FindSystem<SceneRegistry>();
+  if (known && Live(known->registry.Get())) return known->registry.Get();
+  return world.FindObjectOfType<WaypointRegistry>();
+}
 
 void WaypointRegistry::Awake() {
+  Ref<WaypointRegistry>& known = GetWorld().System<SceneRegistry>().registry;
+  if (!Live(known.Get())) known = this;
   if (!camera) camera = Camera::Main(GetWorld());
   if (!player)
     if (SceneObject* p = GetWorld().FindWithTag("Player")) player = &p->GetTransform();
