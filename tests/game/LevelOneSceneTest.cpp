@@ -6,6 +6,7 @@
 
 #include "game/PanelButtons.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/KeyValueStore.h"
@@ -135,6 +136,38 @@ TEST_F(LevelOneScene, RetryPlaysTheLevelAgainAndNextTheFollowingOne) {
   EXPECT_EQ(world->Store().GetInt("level"), 2);
   EXPECT_FALSE(ActiveChildren("Levels/Level2").empty());
   EXPECT_TRUE(ActiveChildren("Levels/Level1").empty());
+}
+
+// The heights end eight metres above the basin: running straight off the last ledge lands hard
+// enough to throw the hero into the ragdoll; the stair at its side breaks the drop into three.
+TEST_F(LevelOneScene, TheHeightsThrowTheHeroThatSkipsTheStair) {
+  struct Case {
+    const char* name;
+    float across;  // where on the last ledge the hero runs off, along the course's right
+    bool ragdoll;
+  };
+  const Case cases[] = {
+      {.name = "straight down", .across = 0.0f, .ragdoll = true},
+      {.name = "down the stair", .across = 2.25f, .ragdoll = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(10);
+    Transform& course = world->FindByPath("Levels/Level10/Course")->GetTransform();
+    SceneObject* hero = world->FindByPath("Hero");
+    hero->GetTransform().SetPosition(course.TransformPoint({c.across, -1.95f, 40}));
+    hero->GetTransform().SetRotation(course.Rotation());
+    Frames(20);
+    world->input.PressKey("W");
+    bool thrown = false;
+    for (int i = 0; i < 250; ++i) {
+      Frames(1);
+      thrown = thrown || hero->GetComponent<HeroPhysic>()->isRagdoll;
+    }
+    EXPECT_EQ(thrown, c.ragdoll);
+    EXPECT_LT(hero->GetTransform().Position().y, -9.9f);  // down in the basin either way
+    world->input.ReleaseKey("W");
+  }
 }
 
 }  // namespace
