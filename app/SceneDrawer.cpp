@@ -195,14 +195,18 @@ SceneDrawer::Lighting SceneDrawer::GatherLights(World& world, const Camera& came
   return l;
 }
 
-void SceneDrawer::DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, GLuint framebuffer) {
+// The first `cascades` of them; the others keep what they hold.
+void SceneDrawer::DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, int cascades,
+                              GLuint framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-  glViewport(0, 0, 2 * cascadeSize, cascadeSize);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, cascades * cascadeSize, cascadeSize);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   depth.Use();
-  for (int c = 0; c < 2; ++c) {
+  for (int c = 0; c < cascades; ++c) {
     glViewport(c * cascadeSize, 0, cascadeSize, cascadeSize);
     depth.Set("uLightViewProjection", lights.cascade[c]);
     for (const Item& item : casters[c]) {
@@ -328,9 +332,14 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, 
   }
 
   Lighting lights = GatherLights(world, *camera);
+  const bool drawFar = frameNumber % farCascadeEvery == 0;
+  if (drawFar)
+    farCascadeDrawn = lights.cascade[1];
+  else
+    lights.cascade[1] = farCascadeDrawn;
   std::vector<Item> opaque, transparent, casters[2];
   Gather(world, *camera, lights, opaque, transparent, casters);
-  if (lights.hasSun) DrawShadows(casters, lights, framebuffer);
+  if (lights.hasSun) DrawShadows(casters, lights, drawFar ? 2 : 1, framebuffer);
   profile.Mark("shadows");
   bool effects = post.Begin(camera, width, height, framebuffer);
   glViewport(0, 0, width, height);

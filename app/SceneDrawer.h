@@ -37,6 +37,9 @@ class SceneDrawer {
   // beyond it, each `cascadeSize` texels square.
   static constexpr int cascadeSize = 1024;
   static constexpr float cascadeRadius[2] = {10, 40};  // metres of scene around the view in each
+  // The far cascade is drawn every second frame: what it covers is far off, and moves little on
+  // screen in a frame, while its fill costs as much as the near one's.
+  static constexpr int farCascadeEvery = 2;
 
  private:
   struct Item {
@@ -80,7 +83,7 @@ class SceneDrawer {
   void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
               std::vector<Item>& transparent, std::vector<Item> (&casters)[2]);
   Lighting GatherLights(World& world, const Camera& camera) const;
-  void DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, GLuint framebuffer);
+  void DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, int cascades, GLuint framebuffer);
   void DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
                const Lighting& lights);
   void DrawItems(const std::vector<Item>& items, const Lighting& lights, bool skipBackFaces);
@@ -103,6 +106,7 @@ class SceneDrawer {
   Shader depth, sky;
   GLuint emptyVertexArray = 0;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
+  Matrix4 farCascadeDrawn{1.0f};  // the one the far half of the shadow map was last drawn with
   GLuint whiteTexture = 0;
   std::map<std::string, GLuint> textures;
 };
