@@ -20,24 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace sg {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "stargrip-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 constexpr int Rounds = 30;
 // Values of round r are r * StepsPerRound + step, so they only grow across rounds,

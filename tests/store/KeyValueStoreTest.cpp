@@ -13,27 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/core/BitCast.h"
 
 namespace sg {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "stargrip-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 std::unique_ptr<KeyValueStore> MustOpen(const fs::path& file) {
   std::string error;
