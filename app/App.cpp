@@ -87,6 +87,15 @@ int App::Start() {
   wo.storePath = options.dataDir.empty() ? DefaultStorePath() : StorePathIn(options.dataDir);
   dataFolder = wo.storePath.parent_path();
   std::string error;
+  if (!options.replay.empty()) {
+    replay = std::make_unique<sim::Scenario>();
+    if (!sim::Scenario::Read(options.replay, *replay, &error)) {
+      Say(error);
+      return 2;
+    }
+    options.seed = replay->seed;
+    options.frames = replay->frames;
+  }
   instanceLock = InstanceLock::Acquire(dataFolder, &error);
   if (!instanceLock) {
     Say(error);
@@ -150,9 +159,21 @@ int App::Start() {
   world->System<Advertisement>().interactive = true;  // the house ad waits for the player
 
   if (options.level) world->Store().SetInt(keys::level, *options.level);
+  if (replay) {
+    world->time.SetFixedDeltaTime(replay->fixedDt);
+    for (const sim::StoredValue& v : replay->store)
+      if (!(v.isFloat ? world->Store().SetFloat(v.key, v.number) : world->Store().SetInt(v.key, v.integer)))
+        world->log.Error("{}: /store/{}: {}", options.replay.string(), v.key, world->Store().LastError());
+    replay->ads.ApplyTo(world->System<Advertisement>());
+    options.scene = replay->scene;
+  }
   if (!LoadFirstScene(options.scene.empty() ? scenes : std::vector<std::string>{options.scene}, &error)) {
     Say(error);
     return 1;
+  }
+  if (replay && !replay->Bind(*world, &error)) {
+    Say(error);
+    return 2;
   }
   if (options.houseAd > 0) {
     // Started, loaded and shown over the first frames, as the service answers.
@@ -259,8 +280,12 @@ bool App::Frame() {
   profile.BeginFrame();
   input->BeginFrame();
   if (options.houseAd > 0) HouseAdAtStart();
+  if (replay)
+    for (; nextReplayEvent < replay->events.size() && replay->events[nextReplayEvent].frame == framesRun;
+         ++nextReplayEvent)
+      sim::Apply(replay->events[nextReplayEvent], *world);
   // Recorded frames take fixed steps, as the simulator replays them.
-  world->Step(options.frames > 0 || recorder ? fixedFrameTime : frameTime);
+  world->Step(replay ? replay->frameDt : options.frames > 0 || recorder ? fixedFrameTime : frameTime);
   if (recorder) recorder->Note(world->input, framesRun);
   if (world->QuitRequested()) return false;
   profile.Mark("step");

@@ -14,6 +14,7 @@
 #include "app/LinkOpener.h"
 #include "app/StoreNotice.h"
 #include "tools/sim/Recorder.h"
+#include "tools/sim/Scenario.h"
 
 namespace sg {
 class World;
@@ -75,6 +76,8 @@ class App {
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<SoundOutput> sound;
   std::unique_ptr<sim::Recorder> recorder;  // with --record
+  std::unique_ptr<sim::Scenario> replay;    // with --replay
+  size_t nextReplayEvent = 0;
   HudDrawer hud;
   LinkOpener links;
   bool screenKeptAwake = false;

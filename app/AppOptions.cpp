@@ -38,6 +38,8 @@ const char* Usage() {
          "  --frames N          quit after N frames, each 1/60 s of game time\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
          "  --record FILE       write the play as a simulator scenario (frames of 1/60 s)\n"
+         "  --replay FILE       play a simulator scenario in the window: its scene, seed, store, events\n"
+         "                      and frames\n"
          "  --seed N            seed of the world's random numbers\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
          "  --content DIR       content folder (holds build.json)\n"
@@ -89,6 +91,9 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     } else if (flag == "--record") {
       if (value.empty()) return bad("a file name");
       out.record = value;
+    } else if (flag == "--replay") {
+      if (value.empty()) return bad("a scenario file");
+      out.replay = value;
     } else if (flag == "--seed") {
       uint64_t seed = 0;
       if (!ParseNumber(value, seed)) return bad("a whole number of 0 or more");
@@ -121,6 +126,10 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
       return fail("unknown option '" + std::string(flag) + "' (see --help)");
     }
   }
+  // A replay brings its own scene, seed, store and length; a second say in them would break it.
+  if (!out.replay.empty() &&
+      (!out.scene.empty() || out.level || out.frames || out.seed || !out.record.empty() || !out.calls.empty()))
+    return fail("--replay plays its scenario as written: drop --scene, --level, --frames, --seed, --record and --call");
   return true;
 }
 

@@ -14,6 +14,7 @@ struct AppOptions {
   int frames = 0;                    // 0: until the player quits; else quit after N frames of 1/60 s
   std::filesystem::path screenshot;  // PNG of the last frame drawn
   std::filesystem::path record;      // a scenario of the play, for the simulator to replay
+  std::filesystem::path replay;      // a simulator scenario played in the window, as the simulator plays it
   std::optional<uint64_t> seed;      // unset: a fixed seed for automated runs, the clock otherwise
   int width = 1280;
   int height = 720;

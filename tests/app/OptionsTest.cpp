@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          BadCase{{"--level", "13"}, "bad value '13' for --level"},
                                          BadCase{{"--level", "one"}, "bad value 'one' for --level"},
                                          BadCase{{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
-                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"}),
+                                         BadCase{{"sandbox"}, "unexpected argument 'sandbox'"},
+                                         BadCase{{"--replay", "play.json", "--level", "2"},
+                                                 "--replay plays its scenario as written"}),
                          [](const testing::TestParamInfo<BadCase>& info) {
                            // The arguments, as far as a test name can spell them.
                            std::string name;

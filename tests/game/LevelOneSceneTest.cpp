@@ -57,7 +57,7 @@ class LevelOneScene : public ::testing::Test {
 
 TEST_F(LevelOneScene, StartsTheChosenLevelWithTheBannerAndTheFirstCheckpoint) {
   Start(1);
-  EXPECT_EQ(world->log.Entries().size(), 0u) << world->log.Entries().front().text;
+  for (const LogEntry& e : world->log.Entries()) EXPECT_EQ(e.level, LogLevel::Info) << e.text;
   EXPECT_TRUE(Active("HUD/StartBanner"));
   EXPECT_EQ(ActiveChildren("Levels/Level1"), (std::vector<std::string>{"HVEZDA", "HVEZDA", "HVEZDA", "Checkpoint1",
                                                                        "JUMP DOWN TRIGGER", "EndGameTRigger"}));

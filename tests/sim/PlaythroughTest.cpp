@@ -1,5 +1,6 @@
 // Every level's playthroughs in content/scenarios (levelN-NAME.json, one from each spawn point the
-// seeds pick), replayed by the simulator: each must reach the end volume with all of the stars.
+// seeds pick), replayed by the simulator: each must reach the end volume with all of the stars,
+// and the level's end asks the ad service for an interstitial.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
 #include "platform/store/DataFolder.h"
@@ -52,6 +55,16 @@ int StarsOf(int level) {
   return stars;
 }
 
+// Whether the ad service was asked to show the interstitial, read from the run's log lines.
+bool ShowedAnInterstitial(const std::string& output) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json entry = nlohmann::json::parse(line);
+    if (entry.contains("log") && entry["text"] == "ads: show \"Android_Interstitial\"") return true;
+  }
+  return false;
+}
+
 class Playthrough : public ::testing::TestWithParam<Run> {};
 
 TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
@@ -62,7 +75,7 @@ TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
   std::filesystem::create_directories(dir);
   std::filesystem::path scenario = content / "scenarios" / (file + ".json");
   std::ostringstream out, err;
-  int code = sim::RunSimulator({"--data-dir", (dir / "data").string(), scenario.string()}, out, err);
+  int code = sim::RunSimulator({"--log", "--data-dir", (dir / "data").string(), scenario.string()}, out, err);
   EXPECT_EQ(code, 0) << err.str();
   auto store = KeyValueStore::Open(StorePathIn(dir / "data"));
   ASSERT_TRUE(store);
@@ -70,6 +83,7 @@ TEST_P(Playthrough, ReachesTheEndWithAllOfTheLevelsStars) {
   int stars = StarsOf(level);
   EXPECT_GT(stars, 0);
   EXPECT_EQ(store->GetInt(std::to_string(level), -1), stars) << "-1: the run never reached the end";
+  EXPECT_TRUE(ShowedAnInterstitial(out.str()));
   store.reset();
   std::filesystem::remove_all(dir);
 }
