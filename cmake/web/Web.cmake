@@ -24,3 +24,6 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1
   "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:SG_WEB_PAGE>>>:-sNODERAWFS=1;-sEXIT_RUNTIME=1;-O1;--pre-js;${CMAKE_CURRENT_LIST_DIR}/node-pre.js>")
 add_compile_options(-Wno-deprecated-experimental-coroutine)  # <experimental/coroutine>: see platform/core/Coroutine.h
+# glm's small functions are left as calls at -Os, and the game's maths would spend most of a frame
+# calling them.
+add_compile_definitions(GLM_FORCE_INLINE)

@@ -1,5 +1,6 @@
 // The simulator built for the web, run under node, must print byte for byte the trace of the
-// native build for each scenario. Also reports each side's cost per frame.
+// native build for each scenario. The native one is a release build, what a player runs, so that
+// each side's cost per frame, also reported, means something beside the other.
 // Usage: node sim-trace.mjs --native SIM --web SIM.js --content DIR [--report FILE] SCENARIO.json...
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -16,7 +17,7 @@ const reportFile = args.includes('--report') ? option('--report') : null;
 const report = [];
 const scenarios = args;
 if (!native || !existsSync(native)) {
-  console.error(`sim-trace: no native simulator at '${native}': build it first (scripts/test builds build/test)`);
+  console.error(`sim-trace: no native simulator at '${native}': build it first (scripts/web test builds it)`);
   process.exit(1);
 }
 
@@ -46,12 +47,12 @@ for (const scenario of scenarios) {
   if (a.stdout.trim() === '') problems.push('the native trace is empty');
   const perFrame = (r) => ((r.seconds * 1000) / frames).toFixed(3);
   const line = `${name}: ${frames} frames, ${a.stdout.split('\n').length - 1} lines; ` +
-               `ms per frame, start-up included: native ${perFrame(a)}, web under node ${perFrame(b)}`;
+               `ms per frame, start-up included: native release ${perFrame(a)}, web under node ${perFrame(b)}`;
   console.log(`${problems.length ? 'FAIL' : 'ok  '} ${line}`);
   report.push(line);
   for (const p of problems) console.log(`     ${p}`);
   failed += problems.length > 0;
 }
-if (reportFile) writeFileSync(reportFile, `The simulator, native (${native}) beside web under node:\n  ${report.join('\n  ')}\n`);
+if (reportFile) writeFileSync(reportFile, `The simulator, native release (${native}) beside web under node:\n  ${report.join('\n  ')}\n`);
 console.log(`${scenarios.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
