@@ -1,12 +1,15 @@
 // Every level's playthroughs in content/scenarios (levelN-NAME.json, one from each spawn point the
 // seeds pick), replayed by the simulator: each must reach the end volume with all of the stars,
-// and the level's end asks the ad service for an interstitial.
+// and the level's end asks the ad service for an interstitial. Together a level's playthroughs
+// start from every spawn point.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,8 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
+#include "platform/math/Math.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
+#include "tools/sim/Scenario.h"
 #include "tools/sim/Simulator.h"
 
 namespace sg::test {
@@ -63,6 +68,54 @@ bool ShowedAnInterstitial(const std::string& output) {
     if (entry.contains("log") && entry["text"] == "ads: show \"Android_Interstitial\"") return true;
   }
   return false;
+}
+
+// The spawn point the scenario's seed puts the hero on after its first frame, -1 for none.
+int SpawnPointOf(const std::filesystem::path& file) {
+  constexpr float onThePoint = 0.05f;  // the hero settles straight down onto it
+  sim::Scenario scenario;
+  std::string error;
+  EXPECT_TRUE(sim::Scenario::Read(file, scenario, &error)) << error;
+  World world(WorldOptions{content, {}, scenario.seed, false});
+  for (const sim::StoredValue& v : scenario.store)
+    v.isFloat ? world.Store().SetFloat(v.key, v.number) : world.Store().SetInt(v.key, v.integer);
+  EXPECT_TRUE(world.LoadSceneNow(scenario.scene, &error)) << error;
+  world.Step(scenario.frameDt);
+  SceneObject* hero = world.FindByPath("Hero");
+  SceneObject* points = world.FindByPath("StartArea/SpawnPoints");
+  if (!hero || !points) return -1;
+  const std::vector<Transform*>& spawns = points->GetTransform().Children();
+  Vector3 at = hero->GetTransform().Position();
+  for (size_t i = 0; i < spawns.size(); ++i) {
+    Vector3 point = spawns[i]->Position();
+    if (Distance(Vector3{at.x, 0, at.z}, Vector3{point.x, 0, point.z}) < onThePoint) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(Playthroughs, EveryLevelIsPlayedFromEachSpawnPoint) {
+  World world(WorldOptions{content, {}, 1, false});
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("1", &error)) << error;
+  SceneObject* levels = world.FindByPath("Levels");
+  SceneObject* points = world.FindByPath("StartArea/SpawnPoints");
+  ASSERT_TRUE(levels && points);
+  std::set<int> everySpawnPoint;
+  for (int i = 0; i < static_cast<int>(points->GetTransform().Children().size()); ++i) everySpawnPoint.insert(i);
+
+  std::map<int, std::set<int>> played;
+  const std::regex named("spawn([0-9]+)");
+  for (const auto& run : Playthroughs()) {
+    std::string file = "level" + std::to_string(run.level) + "-" + run.name + ".json";
+    int spawn = SpawnPointOf(content / "scenarios" / file);
+    std::smatch m;
+    if (std::regex_match(run.name, m, named)) {
+      EXPECT_EQ(spawn, std::stoi(m[1])) << file << " starts elsewhere";
+    }
+    played[run.level].insert(spawn);
+  }
+  for (int level = 1; level <= static_cast<int>(levels->GetTransform().Children().size()); ++level)
+    EXPECT_EQ(played[level], everySpawnPoint) << "the spawn points level " << level << "'s playthroughs start from";
 }
 
 class Playthrough : public ::testing::TestWithParam<Run> {};
