@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/waypoints/Waypoint.h"
+#include "tools/checkcontent/CoverageCheck.h"
 
 namespace sg::check {
 
@@ -90,6 +91,7 @@ class SceneCheck {
     for (auto& o : world.Objects())
       if (auto* manager = o->GetComponent<levelmanager>()) managers.push_back(manager);
     for (levelmanager* manager : managers) GameScene(*manager);
+    Covered(nullptr);
   }
 
  private:
@@ -194,7 +196,13 @@ class SceneCheck {
     }
     Chains(group, level);
     Agents(group, level);
+    Covered(&group);
     for (SceneObject* o : switched) o->SetActive(false);
+  }
+
+  // What the player meets is drawn: the scene's own boxes, then each level's as it switches on.
+  void Covered(const SceneObject* root) {
+    CheckCoverage(world, root, [&](const SceneObject& o, const std::string& what) { Add(&o, what); });
   }
 
   void Solid(const SceneObject& o, const Vector3& at, float radius, const SceneObject* hero, const std::string& what) {
