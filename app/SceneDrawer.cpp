@@ -11,6 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WaterSurface.h"
 
 namespace sg::app {
 
@@ -61,7 +62,9 @@ bool SceneDrawer::Init(int cascadeTexels, std::string* error) {
     if (!litVariants[v].shader.Build("lit", shaders::litVertex, shaders::litFragment, error, defines)) return false;
   }
   if (!depth.Build("shadow", shaders::depthVertex, shaders::depthFragment, error) ||
-      !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !post.Init(error) || !particles.Init(error))
+      !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) ||
+      !water.Build("water", shaders::waterVertex, shaders::waterFragment, error) || !post.Init(error) ||
+      !particles.Init(error))
     return false;
   glGenVertexArrays(1, &emptyVertexArray);
 
@@ -128,6 +131,7 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
   for (Renderer* r : world.System<RenderSystem>().Renderers()) {
     const Mesh* mesh = r->DrawnMesh();
     if (!mesh || mesh->triangles.empty()) continue;
+    if (r->GetComponent<WaterSurface>()) continue;  // DrawWater's
     GLuint texture = 0;
     if (!r->material.texture.empty()) texture = Texture(world, r->material.texture);
     Item item{.mesh = &meshes.Get(*mesh),
@@ -312,6 +316,55 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
   cullState = 0;
 }
 
+void SceneDrawer::DrawWater(World& world, const Camera& camera) {
+  struct Surface {
+    const Renderer* renderer;
+    const WaterSurface* water;
+    float depth;
+  };
+  const Frustum view = camera.ViewFrustum();
+  const Vector3 eye = camera.GetTransform().Position();
+  std::vector<Surface> surfaces;
+  for (Renderer* r : world.System<RenderSystem>().Renderers()) {
+    const auto* w = r->GetComponent<WaterSurface>();
+    const Mesh* mesh = r->DrawnMesh();
+    if (!w || !w->IsActiveAndEnabled() || !mesh || mesh->triangles.empty()) continue;
+    Bounds box = r->WorldBounds();
+    if (view.Intersects(box)) surfaces.push_back({r, w, SqrMagnitude(box.center - eye)});
+  }
+  if (surfaces.empty()) return;
+  std::sort(surfaces.begin(), surfaces.end(), [](const Surface& a, const Surface& b) { return a.depth > b.depth; });
+  const FrameUniforms& f = frameUniforms;
+  water.Use();
+  currentLit = nullptr;
+  water.Set("uViewProjection", f.viewProjection);
+  water.Set("uCameraPosition", f.camera);
+  water.Set("uToLight", f.toSun);
+  water.Set("uLightColor", f.sunColor);
+  water.Set("uSkyColor", f.fogColor);
+  water.Set("uFogColor", f.fogColor);
+  water.Set("uFogRange", f.fogRange);
+  water.Set("uTime", world.time.GameTime());
+  water.Set("uTexture", 0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);  // seen from below too, when diving
+  cullState = 0;
+  for (const Surface& s : surfaces) {
+    const Material& m = s.renderer->material;
+    GLuint texture = m.texture.empty() ? 0 : Texture(world, m.texture);
+    water.Set("uModel", s.renderer->GetTransform().LocalToWorldMatrix());
+    water.Set("uColor", Vector4(m.color.r, m.color.g, m.color.b, m.color.a));
+    water.Set("uDeepColor", Rgb(s.water->deepColor));
+    water.Set("uWave", Vector3(s.water->waveHeight, std::max(s.water->waveLength, 0.1f), s.water->waveSpeed));
+    water.Set("uFlow", s.water->flow);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
+    const GpuMesh& gpu = meshes.Get(*s.renderer->DrawnMesh());
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
 void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, FrameProfile& profile) {
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
@@ -385,6 +438,7 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, 
   glDepthMask(GL_FALSE);
   // Both faces: from inside a translucent volume (under water) its far side is what shows.
   DrawItems(transparent, lights, false);
+  DrawWater(world, *camera);
   particles.Draw(world, *camera, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

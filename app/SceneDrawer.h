@@ -89,6 +89,9 @@ class SceneDrawer {
   void DrawSky(const Camera& camera, const Matrix4& viewProjection, const Color& top, const Color& bottom,
                const Lighting& lights);
   void DrawItems(const std::vector<Item>& items, const Lighting& lights, bool skipBackFaces);
+  // The renderers with a WaterSurface that the camera sees, far to near, after the other
+  // transparent ones.
+  void DrawWater(World& world, const Camera& camera);
   // Skips the hidden faces of closed meshes, when `allowed`; `viewMirrors` when the view's
   // matrices turn counter-clockwise faces clockwise.
   void Cull(const Item& item, bool allowed, bool viewMirrors);
@@ -105,7 +108,7 @@ class SceneDrawer {
   long long frameNumber = 0;
   const Shader* currentLit = nullptr;
   int cullState = -1;  // what Cull last set: 0 none, 1 counter-clockwise faces kept, 2 clockwise ones kept
-  Shader depth, sky;
+  Shader depth, sky, water;
   GLuint emptyVertexArray = 0;
   int cascadeSize = fullCascade;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;

@@ -236,3 +236,76 @@ void main() {
 )";
 
 }  // namespace sg::app::shaders
+
+namespace sg::app::shaders {
+
+// Water: the surface rises and falls in three waves (their slopes give the normal), two layers
+// of ripples scroll over it, and the view's angle mixes the deep colour with the sky's.
+inline constexpr const char* waterVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform float uTime;
+uniform vec3 uWave;  // height, length, speed
+uniform vec2 uFlow;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vUv;  // two ripple layers
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  float k = 6.2831853 / uWave.y;
+  vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.45, 0.9), d3 = vec2(0.95, -0.3);
+  float p1 = k * dot(d1, world.xz) - k * uWave.z * uTime;
+  float p2 = 1.7 * k * dot(d2, world.xz) - 1.3 * k * uWave.z * uTime;
+  float p3 = 0.6 * k * dot(d3, world.xz) - 0.8 * k * uWave.z * uTime;
+  // Calmer at the shore, where the vertex alpha is low.
+  float h = uWave.x * clamp(aColor.a * 1.4, 0.0, 1.0);
+  world.y += h * (sin(p1) + 0.5 * sin(p2) + 0.7 * sin(p3));
+  vec2 slope = h * (k * cos(p1) * d1 + 0.85 * k * cos(p2) * d2 + 0.42 * k * cos(p3) * d3);
+  vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
+  vWorldPosition = world.xyz;
+  vColor = aColor;
+  vUv = vec4(world.xz / 6.0 + uFlow * uTime / 6.0, world.zx / 4.3 - uFlow.yx * uTime / 4.3);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* waterFragment = R"(
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uDeepColor;
+uniform vec3 uSkyColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+void main() {
+  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+  vec3 n = normalize(vNormal);
+  if (toEye.y < 0.0) n = -n;  // seen from under the water
+  float ripples = texture(uTexture, vUv.xy).r * texture(uTexture, vUv.zw).r;
+  float facing = clamp(dot(n, toEye), 0.0, 1.0);
+  float fresnel = 0.08 + 0.92 * pow(1.0 - facing, 4.0);
+  vec3 body = uDeepColor * (0.75 + 0.5 * ripples) * (0.6 + 0.4 * max(dot(n, uToLight), 0.0) * uLightColor);
+  vec3 color = mix(body, uSkyColor, fresnel) * uColor.rgb;
+  // Foam where the water thins toward the shore (the vertex alpha falls there).
+  float foam = 1.0 - smoothstep(0.35, 0.7, vColor.a);
+  color = mix(color, vec3(0.95, 0.98, 1.0) * (0.75 + 0.35 * ripples), foam * 0.7);
+  float glint = pow(max(dot(reflect(-uToLight, n), toEye), 0.0), 48.0);
+  color += uLightColor * glint * 0.8;
+  float alpha = clamp(vColor.a * uColor.a * (0.7 + 0.3 * fresnel) + glint, 0.0, 1.0);
+  float fog = clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog * fog), alpha);
+}
+)";
+
+}  // namespace sg::app::shaders
