@@ -17,7 +17,7 @@ def piece(model, n, box):
     elif n.name == "ShoreRamp":
         w.solid_box(model, "dirt", box, SAND)
     elif n.name == "LakeBed":
-        w.grid_top(model, "dirt", box, w.scale(SAND, 0.8), cell=2.0, skip=box)
+        w.slab(model, "dirt", "rock", box, w.scale(SAND, 0.8), w.ROCK, cell=2.0)
     elif n.name == "Bank":
         w.rock_face(model, box, w.ROCK, seed=len(n.key), top_kind="grass", top_colour=w.GRASS)
     elif n.name in ("Quay", "Terrace"):

@@ -32,7 +32,7 @@ def decorate(model, root, nodes):
         well = next(n for n in nodes if n.name == "Well")
         at = w.Frame(w.sgscene.apply(well.matrix, (0, 0, 0)), (1, 0, 0), (0, 1, 0), (0, 0, 1))
         w.prism(model, "stone", at.at(0, 0, 0), 0.85, 0.9, w.STONE, sides=10)
-        w.prism(model, "water", at.at(0, 0.75, 0), 0.62, 0.01, w.GLASS, sides=10)
+        w.prism(model, "stone", at.at(0, 0.7, 0), 0.62, 0.12, (0.15, 0.22, 0.3), sides=10)  # dark water far down
         for x in (-0.75, 0.75):
             w.block(model, "wood", at.at(x, 1.35, 0), (0.14, 1.8, 0.14), w.DARK_WOOD)
         w.block(model, "wood", at.at(0, 2.05, 0), (1.7, 0.12, 0.12), w.DARK_WOOD)
@@ -41,11 +41,11 @@ def decorate(model, root, nodes):
         for heading in COURSES.values():
             a = math.radians(heading + 22.5)
             p.lamp(model, (SQUARE[0] + 7.5 * math.sin(a), 0.0, SQUARE[2] + 7.5 * math.cos(a)))
-        a = math.radians(22.5)
-        post = (SQUARE[0] + 3.2 * math.sin(a), 0.0, SQUARE[2] + 3.2 * math.cos(a))
-        p.signpost(model, post, [(h, w.PLACE_COLOURS[name]) for name, h in sorted(COURSES.items())][:4])
-        post = (SQUARE[0] - 3.2 * math.sin(a), 0.0, SQUARE[2] - 3.2 * math.cos(a))
-        p.signpost(model, post, [(h, w.PLACE_COLOURS[name]) for name, h in sorted(COURSES.items())][4:])
+        # Between two courses each, well clear of the spawn points along the square's middle.
+        boards = [(h, w.PLACE_COLOURS[name]) for name, h in sorted(COURSES.items())]
+        for heading, half in ((67.5, boards[:4]), (-112.5, boards[4:])):
+            a = math.radians(heading)
+            p.signpost(model, (SQUARE[0] + 5.0 * math.sin(a), 0.0, SQUARE[2] + 5.0 * math.cos(a)), half)
     else:
         for z in (6.0, 16.0, 26.0):
             p.lamp(model, (-2.75, 0.0, z))
