@@ -23,6 +23,9 @@ PLACES = {
 }
 # The art's object below each place (scripts/dress-scene makes and remakes it).
 ART_NAME = "Art"
+# Pieces inside a level's own content (switched on with the level) that the "levels" model draws,
+# by name; other objects there keep the look the level gave them.
+LEVEL_PIECES = ("Bridge",)
 
 
 def load(path):
@@ -174,16 +177,39 @@ def walk(root, skip_art=True):
     return out
 
 
+def level_roots(doc):
+    """The level groups (and their "Course" frames) that hold a piece of LEVEL_PIECES."""
+    roots = []
+    levels = find(doc, "Levels")
+    for group in (levels or {}).get("children", []):
+        for path, frame in [("Levels/" + group["name"], group)] + [
+                ("Levels/%s/%s" % (group["name"], c["name"]), c) for c in group.get("children", []) if c.get("name") == "Course"]:
+            if any(c.get("name") in LEVEL_PIECES for c in frame.get("children", [])):
+                roots.append(path)
+    return roots
+
+
+def roots_of(doc, place):
+    """The scene paths a place's model dresses."""
+    return level_roots(doc) if place == "levels" else PLACES[place]
+
+
 def place_nodes(doc, place):
     """(place path, nodes) for each object a place's art dresses."""
     result = []
-    for path in PLACES[place]:
+    for path in roots_of(doc, place):
         root = find(doc, path)
         if root is not None:
             result.append((path, walk(root)))
     return result
 
 
+def mesh_prefix(place_path):
+    """What the meshes of one place root are named by: its last name ("Ruins"), or for a level's
+    content the level's and the frame's ("Level7_Course")."""
+    parts = place_path.split("/")
+    return ("_".join(parts[1:]) if parts[0] == "Levels" else parts[-1]).replace(" ", "_")
+
+
 def mesh_name(place_path, piece):
-    """The name of one mesh in a place's model: its root's last name and the piece."""
-    return (place_path.split("/")[-1] + "_" + piece).replace(" ", "_")
+    return mesh_prefix(place_path) + "_" + piece

@@ -569,25 +569,29 @@ def ground_at(nodes, x, z, below=1e9):
 
 def build_place(place, piece, decorate=None):
     """The model of a place: `piece(model, node, box)` draws each solid box (True when it did),
-    trees and holds are drawn alike everywhere, `decorate(model, root, nodes)` adds the props."""
+    `decorate(model, root, nodes)` adds the props. In the places, trees and holds are drawn alike
+    everywhere and a box no piece draws becomes a stone block; in the levels' own content only
+    what `piece` draws is drawn."""
     doc = sgscene.load(sgscene.scene_path("1"))
+    everything = place != "levels"
     models = []
     for root, nodes in sgscene.place_nodes(doc, place):
-        model = Model(root.split("/")[-1])
+        model = Model(sgscene.mesh_prefix(root))
         model.occluders = [n.box() for n in nodes if n.box()]
         model.flat = hold_patches(nodes)
         for n in nodes:
             box = n.box()
-            if n.name == "Tree":
+            if n.name == "Tree" and everything:
                 kids = {c.name: c for c in nodes if c.parent is n}
                 if "Trunk" in kids:
                     tree(model, kids["Trunk"], kids.get("Crown"))
-            elif box is not None and not piece(model, n, box):
+            elif box is not None and not piece(model, n, box) and everything:
                 if n.name == "Walls":
                     house(model, box)
                 elif n.name != "climbLedge":
                     solid_box(model, "stone", box, STONE)
-        holds(model, nodes)
+        if everything:
+            holds(model, nodes)
         if decorate:
             decorate(model, root, nodes)
         models.append(model)
