@@ -524,18 +524,44 @@ def prism(model, kind, bottom, radius, height, colour, sides=8, top_radius=None,
         s.facing(high, (0, 1, 0), colour)
 
 
+CHUNK = 16.0  # metres: a surface is cut into squares this wide, drawn and lit each on its own
+
+
 def export(models):
-    """One Blender object per surface of each model, named as scenes refer to it, then the .glb."""
+    """One Blender object per surface of each model and square of the place it covers, named as
+    scenes refer to it ("Ruins_stone_2"), then the .glb. Cut so, a surface off screen or out of a
+    shadow's reach is skipped whole, and a lamp or a star lights only the squares round it."""
     sgart.begin()
     for model in models:
         for kind, s in sorted(model.surfaces.items()):
-            add_mesh(s)
+            for i, part in enumerate(chunks(s)):
+                add_mesh(part, "%s_%d" % (s.name, i))
     sgart.export()
 
 
-def add_mesh(s):
+def chunks(s):
+    """The surface's faces in squares of CHUNK metres (by each face's middle), in a fixed order."""
+    squares = {}
+    for face, smooth_face in zip(s.faces, s.smooth):
+        mid = scale(add(s.points[face[0]], s.points[face[len(face) // 2]]), 0.5)
+        key = (math.floor(mid[0] / CHUNK), math.floor(mid[2] / CHUNK))
+        squares.setdefault(key, []).append((face, smooth_face))
+    parts = []
+    for key in sorted(squares):
+        part = Surface(s.name, s.kind)
+        for face, smooth_face in squares[key]:
+            part.points.extend(s.points[i] for i in face)
+            part.colours.extend(s.colours[i] for i in face)
+            start = len(part.points) - len(face)
+            part.faces.append(tuple(range(start, start + len(face))))
+            part.smooth.append(smooth_face)
+        parts.append(part)
+    return parts
+
+
+def add_mesh(s, name):
     texture, tile = SURFACES[s.kind]
-    mesh = bpy.data.meshes.new(s.name)
+    mesh = bpy.data.meshes.new(name)
     verts = [sgart.game_to_blender(*p) for p in s.points]
     mesh.from_pydata(verts, [], s.faces)
     uv = mesh.uv_layers.new(name="UVMap")
@@ -549,7 +575,7 @@ def add_mesh(s):
             colours.data[li].color = s.colours[vi]
     mesh.validate()
     mesh.update()
-    obj = bpy.data.objects.new(s.name, mesh)
+    obj = bpy.data.objects.new(name, mesh)
     name = texture or s.kind
     obj.data.materials.append(bpy.data.materials.get(name) or sgart.material(name, (1.0, 1.0, 1.0)))
     bpy.context.scene.collection.objects.link(obj)
