@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ai/AIBehaviors.h"
+#include "ai/BaseState.h"
 #include "game/PanelButtons.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroPhysic.h"
@@ -213,6 +216,40 @@ TEST_F(LevelOneScene, RetryPlaysTheLevelAgainAndNextTheFollowingOne) {
   EXPECT_EQ(world->Store().GetInt("level"), 2);
   EXPECT_FALSE(ActiveChildren("Levels/Level2").empty());
   EXPECT_TRUE(ActiveChildren("Levels/Level1").empty());
+}
+
+// The fort's captain calls the rampart patrols when he sees the hero; their way to him takes
+// them down from the ramparts (links), and across each link a patrol carries on with what it was
+// doing: on to the call, or after the hero it saw, never back on its round.
+TEST_F(LevelOneScene, APatrolCalledForHelpCarriesOnAcrossTheLinks) {
+  Start(9);
+  Transform& course = world->FindByPath("Levels/Level9/Course")->GetTransform();
+  SceneObject* hero = world->FindByPath("Hero");
+  const Vector3 inView = course.TransformPoint({-3.0f, 0.0f, 36.0f});  // in the captain's sight
+  struct Watch {
+    AIBehaviors* agent;
+    std::vector<std::string> states;
+  };
+  std::vector<Watch> patrols;
+  for (const char* name : {"WestPatrol", "EastPatrol"})
+    patrols.push_back(
+        {world->FindByPath(std::string("Levels/Level9/Course/") + name)->GetComponent<AIBehaviors>(), {}});
+  for (Watch& w : patrols)
+    w.agent->onStateChanged.Add([&w](BaseState* now, BaseState*) { w.states.push_back(now ? now->name : ""); });
+  for (int i = 0; i < 600; ++i) {
+    hero->GetTransform().SetPosition(inView);
+    anim->zivoty = 100;
+    Frames(1);
+  }
+  for (const Watch& w : patrols) {
+    std::string seen;
+    for (const std::string& s : w.states) seen += s + " ";
+    SCOPED_TRACE(w.agent->Owner().name + ": " + seen);
+    ASSERT_GE(w.states.size(), 3u);
+    EXPECT_EQ(w.states.front(), "Help");
+    for (size_t i = 1; i + 1 < w.states.size(); ++i)
+      if (w.states[i] == "Jump") EXPECT_EQ(w.states[i + 1], w.states[i - 1]) << "across link " << i;
+  }
 }
 
 // The heights end eight metres above the basin: running straight off the last ledge lands hard
