@@ -94,8 +94,8 @@ void Prompt::Update() {
   }
 }
 
-SG_ENUM(Prompt::Move, "Time", "Run", "Jump", "Star", "Drop", "Sneak", "Balance", "Roll", "Climb", "Swim", "Dive",
-        "Fight", "Bow");
+SG_ENUM(Prompt::Move, "Time", "Run", "Jump", "Star", "Drop", "Sneak", "Balance", "Roll", "Climb", "Shimmy", "Swim",
+        "Dive", "Fight", "Bow");
 
 SG_COMPONENT(Prompt, Behaviour) {
   t.Field("text", &Prompt::text);

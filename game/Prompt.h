@@ -17,7 +17,22 @@ class UILabel;
 class Prompt : public Behaviour {
  public:
   // What the hero does that answers the prompt; Time: nothing, the prompt only times out.
-  enum class Move : int32_t { Time, Run, Jump, Star, Drop, Sneak, Balance, Roll, Climb, Swim, Dive, Fight, Bow };
+  enum class Move : int32_t {
+    Time,
+    Run,
+    Jump,
+    Star,
+    Drop,
+    Sneak,
+    Balance,
+    Roll,
+    Climb,
+    Shimmy,
+    Swim,
+    Dive,
+    Fight,
+    Bow,
+  };
 
   std::string text;
   Move doneWhen = Move::Time;
