@@ -17,6 +17,7 @@ constexpr float diveDepth = 1.0f;     // metres below floating depth that count 
 // A move made this long before the hero left the volume still answers the prompt (a jump from
 // the gap's edge lands beyond the volume as a fall or a landing).
 constexpr float answerWindow = 1.0f;
+constexpr float bodyMiddle = 0.9f;  // above the hero's feet: the point that is in the volume or not
 
 }  // namespace
 
@@ -86,7 +87,7 @@ void Prompt::Update() {
   // A move made well inside the volume is too early (a jump long before the gap's edge): the
   // prompt stays until the move carries the hero out of the volume.
   const Collider* volume = GetComponent<Collider>();
-  bool inside = h && volume && volume->WorldBounds().Contains(h->GetTransform().Position());
+  bool inside = h && volume && volume->WorldBounds().Contains(h->GetTransform().Position() + Vector3{0, bodyMiddle, 0});
   bool answered = !inside && lastDoneAt >= 0 && now - lastDoneAt <= answerWindow;
   if (!h || now - shownAt >= seconds || answered) {
     shown->Owner().SetActive(false);
