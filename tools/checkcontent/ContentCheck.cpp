@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/waypoints/Waypoint.h"
 #include "tools/checkcontent/CoverageCheck.h"
+#include "tools/checkcontent/RouteCheck.h"
 
 namespace sg::check {
 
@@ -299,6 +300,7 @@ std::vector<Fault> CheckContent(const std::filesystem::path& contentRoot) {
     json doc = json::parse(in, nullptr, false);
     SceneCheck(world, file, faults).Run(doc);
   }
+  for (Fault& f : CheckRoutes(contentRoot)) faults.push_back(std::move(f));
   return faults;
 }
 
