@@ -123,13 +123,6 @@ bool DecodeImage(gltf::Image* image, const int index, std::string* error, std::s
   return true;
 }
 
-// glTF's colour factors and vertex colours are linear; the game lights and shows colours as
-// they are on screen, as its images are, so they are turned into screen (sRGB) values once here.
-float ToScreen(double linear) {
-  double c = std::max(linear, 0.0);  // above 1 stays above 1: a strong glow
-  return static_cast<float>(c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
-}
-
 Matrix4 LocalMatrix(const gltf::Node& node) {
   if (node.matrix.size() == 16) {
     Matrix4 m;
@@ -309,8 +302,8 @@ class ModelReader {
         const int n = a.type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
         std::vector<double> v = matching("COLOR_0", n == 3 ? TINYGLTF_TYPE_VEC3 : TINYGLTF_TYPE_VEC4, {f, b, s});
         for (size_t i = 0; i < count; ++i)
-          mesh.colors.push_back({ToScreen(v[n * i]), ToScreen(v[n * i + 1]), ToScreen(v[n * i + 2]),
-                                 n == 4 ? static_cast<float>(v[n * i + 3]) : 1.0f});
+          mesh.colors.push_back({static_cast<float>(v[n * i]), static_cast<float>(v[n * i + 1]),
+                                 static_cast<float>(v[n * i + 2]), n == 4 ? static_cast<float>(v[n * i + 3]) : 1.0f});
       }
       if (attribute("JOINTS_0") >= 0 || attribute("WEIGHTS_0") >= 0) {
         if (attribute("JOINTS_0") < 0 || attribute("WEIGHTS_0") < 0)
@@ -381,15 +374,16 @@ class ModelReader {
     Material out;
     const auto& pbr = m.pbrMetallicRoughness;
     if (pbr.baseColorFactor.size() == 4)
-      out.color = {ToScreen(pbr.baseColorFactor[0]), ToScreen(pbr.baseColorFactor[1]), ToScreen(pbr.baseColorFactor[2]),
-                   static_cast<float>(pbr.baseColorFactor[3])};
+      out.color = {static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+                   static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
     out.image = Image(pbr.baseColorTexture, what + " base colour");
     // Blender writes a glow stronger than 1 as an extension.
     double strength = 1;
     if (auto it = m.extensions.find("KHR_materials_emissive_strength"); it != m.extensions.end())
       if (const gltf::Value& v = it->second.Get("emissiveStrength"); v.IsNumber()) strength = v.GetNumberAsDouble();
     if (m.emissiveFactor.size() == 3)
-      for (int c = 0; c < 3; ++c) out.emission[c] = ToScreen(m.emissiveFactor[static_cast<size_t>(c)] * strength);
+      out.emission =
+          Vector3(m.emissiveFactor[0], m.emissiveFactor[1], m.emissiveFactor[2]) * static_cast<float>(strength);
     out.emissionImage = Image(m.emissiveTexture, what + " emission");
     // The lit shader has one highlight: smoother surfaces get a stronger one.
     const float roughness = std::clamp(static_cast<float>(pbr.roughnessFactor), 0.0f, 1.0f);

@@ -38,10 +38,10 @@ TEST_F(ModelTest, ReadsMeshesMaterialsAndSkins) {
   EXPECT_FALSE(crate.Skinned());
   ASSERT_EQ(1u, crate.subMeshes.size());
   const Material& paint = crate.subMeshes[0].material;
-  EXPECT_EQ((Color{1, 0, 0, 0.8f}), paint.color);  // 0 and 1 are the same on screen as in linear light
+  EXPECT_EQ((Color{1, 0, 0, 0.8f}), paint.color);
   ASSERT_TRUE(paint.image);
   EXPECT_EQ(2, paint.image->Width());
-  EXPECT_NEAR(1, paint.emission.y, 1e-5f);  // linear 0.5 at strength 2, on screen
+  EXPECT_NEAR(1, paint.emission.y, 1e-6f);  // 0.5 at strength 2
   EXPECT_FLOAT_EQ(0.25f, paint.alphaCutoff);
   EXPECT_EQ(BlendMode::Opaque, paint.blend);
   EXPECT_FLOAT_EQ(1, paint.metallic);
