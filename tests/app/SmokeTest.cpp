@@ -77,16 +77,8 @@ Expected ReadContent() {
     ADD_FAILURE() << "the sandbox has no Hero";
     return e;
   }
-  // A model's mesh shows its own materials, tinted by the renderer's.
-  auto add = [&e](const Color& c) {
-    if (glm::length(Chroma(c) - Vector3(1.0f / 3)) > 0.15f) e.hero.push_back(c);
-  };
-  for (const Renderer* r : hero->GetComponentsInChildren<Renderer>()) {
-    const Mesh* mesh = r->DrawnMesh();
-    if (!mesh || mesh->subMeshes.empty()) add(r->material.color);
-    if (mesh)
-      for (const SubMesh& sub : mesh->subMeshes) add(sub.material.Under(r->material).color);
-  }
+  for (const Renderer* r : hero->GetComponentsInChildren<Renderer>())
+    if (glm::length(Chroma(r->material.color) - Vector3(1.0f / 3)) > 0.15f) e.hero.push_back(r->material.color);
   if (e.hero.empty()) ADD_FAILURE() << "the hero has no coloured renderers";
   return e;
 }
