@@ -601,6 +601,7 @@ void PhysicsWorld::Simulate(float step) {
   Refresh();
   if (FollowTransforms()) Refresh();
   ApplyPending(step);
+  ForgetTriggerContacts();
   bullet->dynamics.stepSimulation(step, 0, step);  // exactly one step of `step` seconds
   aabbsStale = true;
   ApplyDrag(step);
@@ -709,6 +710,17 @@ void PhysicsWorld::MoveAlone(Collider& c, const WorldPose& pose) {
   bullet->dynamics.updateSingleAabb(c.object.get());
   if (isStatic) WakeAround(*c.object);  // what it now meets
   c.lastPose = pose;
+}
+
+// A touch of a trigger holds only what this step finds. Bullet keeps a contact while it still
+// reads as touching, and one deep inside a volume goes on reading so when its object jumps out,
+// or passes out through another face: the touch would never end.
+void PhysicsWorld::ForgetTriggerContacts() {
+  btDispatcher& dispatcher = bullet->dispatcher;
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
+  }
 }
 
 void PhysicsWorld::ApplyPending(float step) {

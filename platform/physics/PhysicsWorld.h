@@ -28,8 +28,9 @@ struct RaycastHit {
 
 // Rigid-body physics on Bullet, reached through world.System<PhysicsWorld>(). Each fixed step,
 // after the physics-step hooks: transforms that game code moved go to the bodies, pending forces
-// apply, Bullet steps once, drag applies, poses go back to the transforms, then trigger exits,
-// trigger enters and collision enters are delivered, each in registration order of the pair.
+// apply, trigger contacts of the last step are dropped, Bullet steps once, drag applies, poses go
+// back to the transforms, then trigger exits, trigger enters and collision enters are delivered,
+// each in registration order of the pair.
 //
 // Queries see every enabled collider whose layer is in the mask, triggers included. A collider
 // that contains a ray's origin, or that a swept shape overlaps where it starts, is not hit.
@@ -109,6 +110,7 @@ class PhysicsWorld final : public WorldSystem {
   bool FollowChildSolids(RigidBody& b, const WorldPose& bodyPose);
   void MoveAlone(Collider& c, const WorldPose& pose);
   void ApplyPending(float step);
+  void ForgetTriggerContacts();
   void ApplyDrag(float step);
   void WritePoses();
   void DeliverEvents();
