@@ -599,7 +599,10 @@ void PhysicsWorld::Assemble(RigidBody& b) {
 
 void PhysicsWorld::Simulate(float step) {
   Refresh();
-  if (FollowTransforms()) Refresh();
+  // What game code moved since the last step, it moved over the frames in between.
+  const float span = std::max(step, movedOver);
+  movedOver = 0;
+  if (FollowTransforms(step, span)) Refresh();
   ApplyPending(step);
   ForgetTriggerContacts();
   bullet->dynamics.stepSimulation(step, 0, step);  // exactly one step of `step` seconds
@@ -618,7 +621,9 @@ bool PhysicsWorld::RefuseNonFinite(Transform& t, const WorldPose& pose, const Wo
   return true;
 }
 
-bool PhysicsWorld::FollowTransforms() {
+void PhysicsWorld::EndFrame() { movedOver += world.time.DeltaTime(); }
+
+bool PhysicsWorld::FollowTransforms(float step, float span) {
   bool rebuild = false;
   // Those refused for a pose that was not finite come in once it is.
   for (RigidBody* b : bodies)
@@ -651,7 +656,7 @@ bool PhysicsWorld::FollowTransforms() {
     }
     if (b->movePosition) pose.position = b->targetPosition;
     if (b->moveRotation) pose.rotation = b->targetRotation;
-    if (!pose.SamePlace(b->lastPose)) MoveBody(*b, pose);
+    if (!pose.SamePlace(b->lastPose)) MoveBody(*b, pose, step, span);
     if (b->hasChildSolids) rebuild |= FollowChildSolids(*b, pose);
   }
   for (Collider* c : colliders) {
@@ -668,13 +673,22 @@ bool PhysicsWorld::FollowTransforms() {
   return rebuild;
 }
 
-void PhysicsWorld::MoveBody(RigidBody& b, const WorldPose& pose) {
-  btTransform t = ToBullet(pose.position, pose.rotation) * ToBullet(b.comPosition, b.comRotation);
+void PhysicsWorld::MoveBody(RigidBody& b, const WorldPose& pose, float step, float span) {
+  const btTransform com = ToBullet(b.comPosition, b.comRotation);
+  btTransform t = ToBullet(pose.position, pose.rotation) * com;
   btRigidBody& rb = *b.body;
-  rb.setWorldTransform(t);  // a kinematic body travels there in the step, at the speed that takes
+  rb.setWorldTransform(t);  // a kinematic body travels there in the step
   if (!b.isKinematic) {
     rb.setInterpolationWorldTransform(t);
     rb.activate(true);
+  } else if (!b.movePosition && !b.moveRotation && span > step) {
+    // Moved by its transform over several frames' time, or one long frame's: it pushes what it
+    // meets at the speed of that move, not at the speed of making all of it in one step, which
+    // would throw a hero it walks into across the street.
+    const float before = 1 - step / span;
+    rb.setInterpolationWorldTransform(
+        ToBullet(Lerp(b.lastPose.position, pose.position, before), Slerp(b.lastPose.rotation, pose.rotation, before)) *
+        com);
   }
   b.lastPose.position = pose.position;
   b.lastPose.rotation = pose.rotation;

@@ -64,6 +64,7 @@ class PhysicsWorld final : public WorldSystem {
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
   void Simulate(float fixedStep) override;
+  void EndFrame() override;  // after the late and GUI passes: the frame's time counts for moves
 
  private:
   friend class Collider;
@@ -105,8 +106,8 @@ class PhysicsWorld final : public WorldSystem {
   bool RefuseNonFinite(Transform& t, const WorldPose& pose, const WorldPose& last);
 
   // The parts of a simulation step, in order. FollowTransforms says whether to Refresh again.
-  bool FollowTransforms();
-  void MoveBody(RigidBody& b, const WorldPose& pose);
+  bool FollowTransforms(float step, float span);
+  void MoveBody(RigidBody& b, const WorldPose& pose, float step, float span);
   bool FollowChildSolids(RigidBody& b, const WorldPose& bodyPose);
   void MoveAlone(Collider& c, const WorldPose& pose);
   void ApplyPending(float step);
@@ -137,6 +138,7 @@ class PhysicsWorld final : public WorldSystem {
   bool rebindAll = false;
   bool writeOrderDirty = false;
   bool aabbsStale = false;
+  float movedOver = 0;  // game time of the frames since the last step
 };
 
 }  // namespace sg
