@@ -1,7 +1,5 @@
 #include "app/SceneDrawer.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 
 #include "app/SceneShaders.h"
@@ -11,6 +9,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace sg::app {
 
@@ -102,18 +101,17 @@ GLuint SceneDrawer::Texture(World& world, const std::string& name) {
   // "textures/NAME", as texture assets are named, or NAME alone: content/textures/NAME.png.
   const std::string prefix = "textures/";
   std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
-  std::filesystem::path file = world.ContentRoot() / "textures" / (bare + ".png");
-  int w = 0, h = 0, channels = 0;
-  if (unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
+  std::string error;
+  if (auto image = sg::Texture::Find(world, prefix + bare, &error)) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->Pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    stbi_image_free(pixels);
   } else {
-    world.log.Warning("texture \"{}\": {}: {}; drawn untextured", name, file.string(), stbi_failure_reason());
+    world.log.Warning("texture \"{}\": {}; drawn untextured", name, error);
   }
   textures[name] = id;
   return id;

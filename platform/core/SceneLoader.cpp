@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/core/ContentName.h"
 #include "platform/core/Register.h"
 #include "platform/core/StrictJson.h"
 #include "platform/core/World.h"
@@ -437,7 +438,10 @@ class FileLoader {
     const json& name = o["prefab"];
     if (!name.is_string()) throw LoadError{path + "/prefab", "expected the name of a prefab"};
     std::string error;
-    const SceneObject* prefab = world.LoadPrefab(name.get<std::string>(), &error);
+    std::filesystem::path prefabFile =
+        ContentFile(world.ContentRoot(), "prefabs/" + name.get<std::string>() + ".json", &error);
+    if (prefabFile.empty()) throw LoadError{path + "/prefab", error};
+    const SceneObject* prefab = world.LoadPrefab(prefabFile.string(), &error);
     if (!prefab) throw LoadError{path + "/prefab", error};
     LoadedTree copy = SceneLoader::Clone(world, *prefab);
     SceneObject* root = copy.objects.front().get();

@@ -1,9 +1,11 @@
 #include "platform/render/Texture.h"
 
+#include <fmt/format.h>
 #include <stb/stb_image.h>
 
 #include <unordered_map>
 
+#include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
 
 namespace sg {
@@ -19,12 +21,22 @@ class TextureCache : public WorldSystem {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string name, std::string* error) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    if (error) *error = file.string() + ": " + stbi_failure_reason();
+  auto fail = [&](const std::string& why) {
+    if (error) *error = file.string() + ": " + why;
     return nullptr;
-  }
+  };
+  // stb gives no reason for some damaged files.
+  auto unreadable = [&] {
+    const char* reason = stbi_failure_reason();
+    return fail(std::string("not a readable image (") + (reason ? reason : "damaged") + ")");
+  };
+  int w = 0, h = 0, channels = 0;
+  // The size comes from the header, before a huge image is decoded.
+  if (!stbi_info(file.c_str(), &w, &h, &channels)) return unreadable();
+  if (w > maxSide || h > maxSide)
+    return fail(fmt::format("the image is {} x {}, larger than {} a side", w, h, maxSide));
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) return unreadable();
   std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return Create(std::move(name), w, h, std::move(rgba));
@@ -38,11 +50,13 @@ std::shared_ptr<Texture> Texture::Find(World& world, const std::string& name, st
   auto& cache = world.System<TextureCache>().byName;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   const std::string prefix = "textures/";
-  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.find("..") != std::string::npos) {
+  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) {
     if (error) *error = "unknown texture \"" + name + "\": expected textures/NAME (content/textures/NAME.png)";
     return nullptr;
   }
-  std::shared_ptr<Texture> texture = Load(world.ContentRoot() / (name + ".png"), name, error);
+  std::filesystem::path file = ContentFile(world.ContentRoot(), name + ".png", error);
+  if (file.empty()) return nullptr;
+  std::shared_ptr<Texture> texture = Load(file, name, error);
   if (texture) cache[name] = texture;
   return texture;
 }

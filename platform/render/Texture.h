@@ -15,6 +15,8 @@ namespace sg {
 class Texture {
  public:
   static constexpr const char* assetTypeName = "Texture";
+  // Larger images are refused: a small file can declare a huge one (16 384 a side takes 1 GB).
+  static constexpr int maxSide = 4096;
 
   // Null, with what went wrong in `error`, when the file cannot be read as an image.
   static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string name, std::string* error);
