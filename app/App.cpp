@@ -101,6 +101,7 @@ int App::Start() {
     Say(error);
     return 1;
   }
+  if (!instanceLock->Held()) wo.storePath.clear();
   // Automated runs repeat themselves; a player's runs differ.
   wo.seed = options.seed         ? *options.seed
             : options.frames > 0 ? 1
@@ -110,7 +111,8 @@ int App::Start() {
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
   if (options.profile) profile.Enable();
-  storeNotice.text = world->Store().Damage();
+  if (!instanceLock->Held()) world->log.Error("{}", instanceLock->Problem());
+  storeNotice.text = instanceLock->Held() ? world->Store().Notice() : instanceLock->Problem();
 
   std::vector<std::string> scenes = world->BuildScenes(&error);
   if (scenes.empty()) {

@@ -13,13 +13,8 @@ namespace sg {
 
 World::World(WorldOptions opts) : random(opts.seed), options(std::move(opts)) {
   log.echo = options.echoLog;
-  if (!options.storePath.empty()) {
-    std::string error;
-    store = KeyValueStore::Open(options.storePath, &error);
-    if (!store) log.Error("{}; progress will not be kept this run", error);
-  }
-  if (!store) store = KeyValueStore::OpenInMemory();
-  if (!store->Damage().empty()) log.Error("{}", store->Damage());
+  store = options.storePath.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::OpenForPlay(options.storePath);
+  if (!store->Notice().empty()) log.Error("{}", store->Notice());
   store->onKeyNotKept = [this](std::string_view key, const std::string& why) {
     log.Error("the store did not keep \"{}\": {}", key, why);
   };

@@ -26,12 +26,22 @@ class KeyValueStore {
   // Opens (or creates) the store in `file`, creating missing parent folders.
   // On failure returns null and, if `error` is given, a message naming the
   // file and the reason. A file that is not a store is never modified.
-  // A store of ours whose file is damaged opens all the same: the keys that can still be read
-  // are kept in a fresh file, the damaged one is renamed beside it, and Damage() says so.
+  // A store of ours whose file is damaged opens all the same: every key that can still be read
+  // is kept in a fresh file, the damaged one is kept beside it, and Notice() says so. The fresh
+  // file is whole before it replaces the damaged one, so a process killed at any point leaves
+  // one or the other, and the next Open finishes what it began.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, std::string* error = nullptr);
 
   // A store that lives only as long as the object, for tests and tools.
   static std::unique_ptr<KeyValueStore> OpenInMemory();
+  // For a game: the store in `file`, or, when that cannot be opened, an in-memory one whose
+  // Notice() tells the player that progress is not kept this time, and why.
+  static std::unique_ptr<KeyValueStore> OpenForPlay(const std::filesystem::path& file);
+
+  // Steps of a recovery, in order, up to the fresh file taking the damaged one's place; tests
+  // end the process after each to see what a kill leaves.
+  enum class RecoveryStep { Read, SetAside, Filled, Whole, OldLogRemoved };
+  static inline std::function<void(RecoveryStep)> onRecoveryStep;
 
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -59,9 +69,9 @@ class KeyValueStore {
 
   // The message of the last failed operation; empty if none failed.
   const std::string& LastError() const { return lastError; }
-  // Why the file was replaced when it opened damaged (what was kept, where the old one went);
-  // empty for a sound file.
-  const std::string& Damage() const { return damage; }
+  // What the player should be told as the game starts: that the file was damaged (what was
+  // kept, where the old one went) or that progress is not kept this time; empty when all is well.
+  const std::string& Notice() const { return notice; }
   // The backing file; empty for an in-memory store.
   const std::filesystem::path& File() const { return file; }
 
@@ -82,6 +92,10 @@ class KeyValueStore {
   static Opened Connect(const std::filesystem::path& file, std::unique_ptr<KeyValueStore>& store, std::string* why);
   bool Prepare(std::string* why);
   std::vector<Entry> ReadWhatRemains() const;
+  static std::unique_ptr<KeyValueStore> Recover(const std::filesystem::path& file,
+                                                std::unique_ptr<KeyValueStore> damaged, std::string* why);
+  static std::unique_ptr<KeyValueStore> FinishRecovery(const std::filesystem::path& file, std::string* why);
+  static void Reached(RecoveryStep step);
   bool PutAll(const std::vector<Entry>& entries, std::string* why);
   bool Put(std::string_view key, int kind, std::int32_t value);
   bool Read(std::string_view key, int kind, std::int64_t* value) const;
@@ -97,7 +111,7 @@ class KeyValueStore {
   sqlite3_stmt* deleteAllStatement = nullptr;
   mutable std::string lastError;
   std::function<void()> onWrite;
-  std::string damage;
+  std::string notice;
   std::set<std::string, std::less<>> keysNotKept;
 };
 
