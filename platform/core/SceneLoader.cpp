@@ -57,6 +57,12 @@ constexpr const char* beyondFloat = "a number is beyond a float's range (about 3
 // Objects inside objects in one file; a deeper file is refused before it can exhaust the stack.
 constexpr int maxObjectDepth = 50;
 
+size_t ObjectsIn(const SceneObject& root) {
+  size_t n = 1;
+  for (const Transform* child : root.GetTransform().Children()) n += ObjectsIn(child->Owner());
+  return n;
+}
+
 // Thrown inside one load and caught at its top: carries the JSON path and the complaint.
 struct LoadError {
   std::string path;
@@ -428,8 +434,16 @@ class FileLoader {
     return obj;
   }
 
+  // Prefab instances multiply: a few small files could otherwise ask for millions of objects.
+  void Make(size_t objects, const std::string& path) {
+    if (staged.size() + objects > SceneLoader::maxObjectsPerLoad)
+      throw LoadError{path, "one load may make at most " + std::to_string(SceneLoader::maxObjectsPerLoad) +
+                                " objects (prefab instances included), and this one makes more"};
+  }
+
   SceneObject* NewObject(const json& o, const std::string& path) {
     if (!o.contains("name")) throw LoadError{path, "expected a \"name\""};
+    Make(1, path);
     staged.push_back(std::make_unique<SceneObject>(world, ""));
     return staged.back().get();
   }
@@ -443,6 +457,7 @@ class FileLoader {
     if (prefabFile.empty()) throw LoadError{path + "/prefab", error};
     const SceneObject* prefab = world.LoadPrefab(prefabFile.string(), &error);
     if (!prefab) throw LoadError{path + "/prefab", error};
+    Make(ObjectsIn(*prefab), path + "/prefab");
     LoadedTree copy = SceneLoader::Clone(world, *prefab);
     SceneObject* root = copy.objects.front().get();
     for (auto& x : copy.objects) staged.push_back(std::move(x));

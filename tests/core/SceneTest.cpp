@@ -218,6 +218,8 @@ const HostileScene hostileScenes[] = {
      "selfish.json: the prefab contains itself (selfish > selfish)"},
     {"PrefabsContainingEachOther", R"({"objects": [{"prefab": "ping"}]})",
      "ping.json: the prefab contains itself (ping > pong > ping)"},
+    {"PrefabsFanningOutTenfold", R"({"objects": [{"prefab": "fan5"}]})",
+     "fan5.json: /object/children/4/prefab: one load may make at most 50000 objects"},
 };
 
 class HostileSceneTest : public SceneTest, public ::testing::WithParamInterface<HostileScene> {};
@@ -226,6 +228,15 @@ TEST_P(HostileSceneTest, FailsLikeAnyBadFile) {
   Write("prefabs/selfish.json", R"({"object": {"name": "Self", "children": [{"prefab": "selfish"}]}})");
   Write("prefabs/ping.json", R"({"object": {"name": "Ping", "children": [{"prefab": "pong"}]}})");
   Write("prefabs/pong.json", R"({"object": {"name": "Pong", "children": [{"prefab": "ping"}]}})");
+  // Ten of the one before in each: fan5 would make 111 111 objects from six small files.
+  Write("prefabs/fan0.json", R"({"object": {"name": "Leaf"}})");
+  for (int level = 1; level <= 5; ++level) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children += std::string(i ? ", " : "") + R"({"prefab": "fan)" + std::to_string(level - 1) + "\"}";
+    Write("prefabs/fan" + std::to_string(level) + ".json",
+          R"({"object": {"name": "Fan", "children": [)" + children + "]}}");
+  }
   std::string error;
   ASSERT_TRUE(world.LoadSceneNow("second", &error)) << error;
   ASSERT_FALSE(Load(GetParam().text, &error));
