@@ -222,6 +222,14 @@ TEST_F(SimTest, TheStoreIsInMemoryUnlessADataFolderIsGiven) {
   EXPECT_TRUE(r.out.empty());
 }
 
+// The time steps' bounds, as docs/simulator.md gives them, are accepted as written.
+TEST_F(SimTest, TimeStepsAtTheirBoundsAreAccepted) {
+  for (const char* steps : {R"("fixed_dt": 0.1)", R"("fixed_dt": 0.001)", R"("frame_dt": 1)", R"("frame_dt": 0.001)"}) {
+    Result r = Run(std::string(R"({"scene": "probe", "frames": 1, )") + steps + "}");
+    EXPECT_EQ(r.code, 0) << steps << ": " << r.err;
+  }
+}
+
 // A damaged store in the data folder is recovered once, and the run says so.
 TEST_F(SimTest, ADamagedStoreInTheDataFolderIsReported) {
   Write("scenes/probe.json", R"({"objects": [{"name": "Counter", "components": [{"type": "RunCounter"}]}]})");
