@@ -153,9 +153,10 @@ int App::Start() {
     world->log.Info("no sound device ({}); playing silent", error);
   world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
   KeyValueStore& store = world->Store();
-  renderScale = std::clamp(options.renderScale            ? *options.renderScale
-                           : store.HasKey(renderScaleKey) ? store.GetFloat(renderScaleKey)
-                                                          : options.defaultRenderScale,
+  renderScale = std::clamp(options.renderScale ? *options.renderScale
+                           : store.HasKey(renderScaleKey)
+                               ? store.GetFloatIn(renderScaleKey, minRenderScale, 1, options.defaultRenderScale)
+                               : options.defaultRenderScale,
                            minRenderScale, 1.0f);
   world->System<UriOpener>().SetHandler([this](const std::string& page) { links.Open(page); });
   world->System<Advertisement>().interactive = true;  // the house ad waits for the player

@@ -18,6 +18,9 @@ World::World(WorldOptions opts) : random(opts.seed), options(std::move(opts)) {
   store->onKeyNotKept = [this](std::string_view key, const std::string& why) {
     log.Error("the store did not keep \"{}\": {}", key, why);
   };
+  store->onValueRefused = [this](std::string_view key, float stored, float fallback) {
+    log.Warning("the store holds {} under \"{}\", out of its range: {} is used instead", stored, key, fallback);
+  };
 }
 
 World::~World() {

@@ -545,6 +545,15 @@ float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
   return Read(key, KindFloat, &value) ? BitCast<float>(static_cast<std::int32_t>(value)) : fallback;
 }
 
+float KeyValueStore::GetFloatIn(std::string_view key, float min, float max, float fallback) const {
+  std::int64_t bits = 0;
+  if (!Read(key, KindFloat, &bits)) return 0;
+  const float value = BitCast<float>(static_cast<std::int32_t>(bits));
+  if (value >= min && value <= max) return value;  // false for NaN too
+  if (onValueRefused && valuesRefused.emplace(key).second) onValueRefused(key, value, fallback);
+  return fallback;
+}
+
 bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {
   StatementReset reset{putStatement};
   // In autocommit mode the step is the whole transaction: it is durable once it returns.

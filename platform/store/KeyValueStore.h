@@ -50,6 +50,9 @@ class KeyValueStore {
   // A key that is absent, or holds the other type, reads `fallback`.
   std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  // A float with a sane range: absent it reads 0, as GetFloat; a stored value outside the range
+  // (NaN, infinity, an edit by hand) reads `fallback`, and onValueRefused hears of it once per key.
+  float GetFloatIn(std::string_view key, float min, float max, float fallback) const;
 
   // Replaces whatever the key held, whatever its type. Returns false (and
   // sets LastError) if the write could not be committed.
@@ -78,6 +81,7 @@ class KeyValueStore {
   // Told the first time a write of a key fails (with the reason), so that callers need not
   // check every write for the player to hear of it; the world logs it.
   std::function<void(std::string_view key, const std::string& why)> onKeyNotKept;
+  std::function<void(std::string_view key, float stored, float fallback)> onValueRefused;
 
  private:
   enum class Opened { Sound, Damaged, Busy, Refused };
@@ -113,6 +117,7 @@ class KeyValueStore {
   std::function<void()> onWrite;
   std::string notice;
   std::set<std::string, std::less<>> keysNotKept;
+  mutable std::set<std::string, std::less<>> valuesRefused;
 };
 
 }  // namespace sg
