@@ -137,7 +137,9 @@ bool Sync(const fs::path& path, bool folder) {
   return synced;
 }
 
-bool SyncFolderOf(const fs::path& file) { return Sync(file.has_parent_path() ? file.parent_path() : ".", true); }
+// Keeps a rename through a power cut. Best effort: some file systems (the browser's) cannot
+// sync a folder, and a rename that is done stays done for every process.
+void SyncFolderOf(const fs::path& file) { Sync(file.has_parent_path() ? file.parent_path() : ".", true); }
 
 // A second name for `from` (a copy where the file system has no links).
 bool KeepAs(const fs::path& from, const fs::path& to, std::string* why) {
@@ -159,7 +161,8 @@ fs::path SetAside(const fs::path& file, std::string* why) {
   const fs::path aside = AsideName(file, n);
   const fs::path log = WithSuffix(file, "-wal");
   if (fs::exists(log, ec) && !KeepAs(log, WithSuffix(aside, "-wal"), why)) return {};
-  if (!KeepAs(file, aside, why) || !SyncFolderOf(file)) return {};
+  if (!KeepAs(file, aside, why)) return {};
+  SyncFolderOf(file);
   return aside;
 }
 
@@ -266,7 +269,6 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     store = FinishRecovery(file, &why);
     return store ? std::move(store) : fail(why);
   }
-  RemoveWithLogs(Filling(file));  // a recovery cut short before its fresh file was whole
   switch (ConnectWhenFree(file, store, &why)) {
     case Opened::Sound:
       return store;
@@ -303,6 +305,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Recover(const std::filesystem::pat
   }
   Reached(RecoveryStep::SetAside);
   const fs::path filling = Filling(file);
+  RemoveWithLogs(filling);  // from a recovery cut short before its fresh file was whole
   {
     std::unique_ptr<KeyValueStore> fresh;
     if (ConnectWhenFree(filling, fresh, why) != Opened::Sound || !fresh->PutAll(kept, why)) {
@@ -317,11 +320,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Recover(const std::filesystem::pat
     return nullptr;
   }
   fs::rename(filling, Recovered(file), ec);
-  if (ec || !SyncFolderOf(file)) {
-    *why = "it was damaged (kept as '" + aside.string() +
-           "') and the fresh one cannot take its place: " + (ec ? ec.message() : "the folder cannot be synced");
+  if (ec) {
+    *why = "it was damaged (kept as '" + aside.string() + "') and the fresh one cannot take its place: " + ec.message();
     return nullptr;
   }
+  SyncFolderOf(file);
   Reached(RecoveryStep::Whole);
   return FinishRecovery(file, why);
 }
@@ -334,11 +337,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::FinishRecovery(const std::filesyst
   fs::remove(WithSuffix(file, "-shm"), ec);
   Reached(RecoveryStep::OldLogRemoved);
   fs::rename(Recovered(file), file, ec);
-  if (ec || !SyncFolderOf(file)) {
-    *why = "its recovered copy '" + Recovered(file).string() +
-           "' cannot take its place: " + (ec ? ec.message() : "the folder cannot be synced");
+  if (ec) {
+    *why = "its recovered copy '" + Recovered(file).string() + "' cannot take its place: " + ec.message();
     return nullptr;
   }
+  SyncFolderOf(file);
   std::unique_ptr<KeyValueStore> store;
   std::int64_t kept = 0;
   if (ConnectWhenFree(file, store, why) != Opened::Sound ||
