@@ -280,6 +280,20 @@ TEST_F(SceneTest, NumbersAtTheEdgesOfTheirRangesLoadAsWritten) {
   EXPECT_EQ(s->mask.value, 0xffffffffu);
   EXPECT_EQ(s->offset.z, -3.4e38f);
   EXPECT_EQ(world.Find("A")->Layer(), 31);
+
+  // Declared ranges take their ends, a prefab's override included.
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "B", "transform": {"scale": [10000, 1, 1]}, "components": [
+    {"type": "SphereCollider", "radius": 10000}, {"type": "UILabel", "fontSize": 1},
+    {"type": "ParticleEmitter", "maxParticles": 100000}]},
+    {"prefab": "walker", "components": [{"type": "BoxCollider", "size": [0, 0, 0]}]}]})",
+                   &error))
+      << error;
+  EXPECT_FALSE(Load(R"({"objects": [{"prefab": "walker", "components": [{"type": "SphereCollider"}],
+    "overrides": {"SphereCollider.radius": 10001}}]})",
+                    &error));
+  EXPECT_NE(error.find("/objects/0/overrides/SphereCollider.radius: expected a number from 0 to 10000"),
+            std::string::npos)
+      << error;
 }
 
 TEST_F(SceneTest, UnknownSceneNameIsAnError) {
