@@ -160,6 +160,7 @@ fs::path SetAside(const fs::path& file, std::string* why) {
     if (fs::equivalent(file, AsideName(file, n), ec)) return AsideName(file, n);
   const fs::path aside = AsideName(file, n);
   const fs::path log = WithSuffix(file, "-wal");
+  fs::remove(WithSuffix(aside, "-wal"), ec);  // of a setting aside cut short, or of a file since removed
   if (fs::exists(log, ec) && !KeepAs(log, WithSuffix(aside, "-wal"), why)) return {};
   if (!KeepAs(file, aside, why)) return {};
   SyncFolderOf(file);
@@ -469,16 +470,19 @@ std::vector<KeyValueStore::Entry> KeyValueStore::ReadWhatRemains() const {
   // A scan stops at the first damaged page; one from each end gets the keys on both sides,
   // and a look-up of each key the pages still hold gets those between damaged pages.
   std::map<std::string, Entry> found;
+  // Columns `kindColumn` and the one after it of a row: kept when they hold a value of ours.
+  auto keep = [&](const std::string& key, sqlite3_stmt* row, int kindColumn) {
+    const int kind = sqlite3_column_int(row, kindColumn);
+    const std::int64_t value = sqlite3_column_int64(row, kindColumn + 1);
+    if (sqlite3_column_type(row, kindColumn + 1) == SQLITE_INTEGER && (kind == KindInt || kind == KindFloat) &&
+        value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+      found.emplace(key, Entry{key, kind, static_cast<std::int32_t>(value)});
+  };
   sqlite3_stmt* lookup = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT kind, value FROM entries WHERE key = ?1", -1, &lookup, nullptr) == SQLITE_OK) {
     for (const std::string& key : KeysInPages(file)) {
       StatementReset reset{lookup};
-      if (!BindKey(lookup, key) || sqlite3_step(lookup) != SQLITE_ROW) continue;
-      const int kind = sqlite3_column_int(lookup, 0);
-      const std::int64_t value = sqlite3_column_int64(lookup, 1);
-      if (sqlite3_column_type(lookup, 1) == SQLITE_INTEGER && (kind == KindInt || kind == KindFloat) &&
-          value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
-        found.emplace(key, Entry{key, kind, static_cast<std::int32_t>(value)});
+      if (BindKey(lookup, key) && sqlite3_step(lookup) == SQLITE_ROW) keep(key, lookup, 0);
     }
     sqlite3_finalize(lookup);
   }
@@ -488,13 +492,7 @@ std::vector<KeyValueStore::Entry> KeyValueStore::ReadWhatRemains() const {
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) continue;
     while (sqlite3_step(statement) == SQLITE_ROW) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      if (!text || sqlite3_column_type(statement, 2) != SQLITE_INTEGER) continue;
-      std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
-      const int kind = sqlite3_column_int(statement, 1);
-      const std::int64_t value = sqlite3_column_int64(statement, 2);
-      if ((kind == KindInt || kind == KindFloat) && value >= std::numeric_limits<std::int32_t>::min() &&
-          value <= std::numeric_limits<std::int32_t>::max())
-        found.emplace(key, Entry{key, kind, static_cast<std::int32_t>(value)});
+      if (text) keep(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))), statement, 1);
     }
     sqlite3_finalize(statement);
   }
