@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <stb/stb_image.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/ContentName.h"
@@ -21,8 +24,21 @@ class TextureCache : public WorldSystem {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string name, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = file.string() + ": cannot be read";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string e;
+  std::shared_ptr<Texture> texture = Decode(bytes.data(), bytes.size(), std::move(name), &e);
+  if (!texture && error) *error = file.string() + ": " + e;
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = file.string() + ": " + why;
+    if (error) *error = why;
     return nullptr;
   };
   // stb gives no reason for some damaged files.
@@ -30,12 +46,13 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::s
     const char* reason = stbi_failure_reason();
     return fail(std::string("not a readable image (") + (reason ? reason : "damaged") + ")");
   };
-  int w = 0, h = 0, channels = 0;
+  if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("too large to be an image");
+  int length = static_cast<int>(size), w = 0, h = 0, channels = 0;
   // The size comes from the header, before a huge image is decoded.
-  if (!stbi_info(file.c_str(), &w, &h, &channels)) return unreadable();
+  if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return unreadable();
   if (w > maxSide || h > maxSide)
     return fail(fmt::format("the image is {} x {}, larger than {} a side", w, h, maxSide));
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
   if (!data) return unreadable();
   std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);

@@ -17,7 +17,7 @@ TEST(TextureTest, RefusesWhatCannotBeDrawnNamingTheFile) {
   const Case cases[] = {
       {"an IDAT of 4 GB, which stb gives no reason for", "idat_length_ffffffff.png", "not a readable image"},
       {"one pixel wider than the bound", "wide_4097x1.png", "4097 x 1, larger than 4096 a side"},
-      {"no such file", "missing.png", "not a readable image"},
+      {"no such file", "missing.png", "cannot be read"},
   };
   for (const Case& c : cases) {
     const std::filesystem::path file = std::filesystem::path("tests/render/fixtures") / c.file;
