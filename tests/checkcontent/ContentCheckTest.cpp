@@ -14,10 +14,15 @@ namespace {
 
 using nlohmann::json;
 
+// A solid box comes drawn, as the game's are (a trigger is not).
 json Box(const std::string& name, json position, json scale, bool trigger = false) {
   json collider = {{"type", "BoxCollider"}};
-  if (trigger) collider["isTrigger"] = true;
-  return {{"name", name}, {"transform", {{"position", position}, {"scale", scale}}}, {"components", {collider}}};
+  json components = {collider};
+  if (trigger)
+    components[0]["isTrigger"] = true;
+  else
+    components.push_back({{"type", "MeshRenderer"}, {"mesh", "primitive:box"}});
+  return {{"name", name}, {"transform", {{"position", position}, {"scale", scale}}}, {"components", components}};
 }
 
 // A small game scene that keeps every rule: the hero, four spawn points on the ground, twelve
