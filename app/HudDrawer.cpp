@@ -135,7 +135,7 @@ void DrawSlider(ImDrawList& list, const Screen& screen, const UISlider& slider, 
   float x = a.x + (b.x - a.x) * slider.GetValue();
   list.AddRectFilled({a.x, mid - track * 0.5f}, {b.x, mid + track * 0.5f}, ToImColor(Color{0, 0, 0, 0.5f}), track);
   list.AddRectFilled({a.x, mid - track * 0.5f}, {x, mid + track * 0.5f}, ToImColor(slider.color, 0.85f), track);
-  float knob = h * (slider.IsDragged() ? 0.5f : 0.42f);
+  float knob = h * (slider.IsDragged() ? UISlider::knobRadius : 0.42f);
   list.AddCircleFilled({x, mid}, knob, ToImColor(slider.color));
   list.AddCircle({x, mid}, knob, ToImColor(Color{0, 0, 0, 0.5f}), 0, 2.0f);
 }

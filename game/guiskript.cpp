@@ -119,6 +119,10 @@ void guiskript::Update() {
     cas = time.GameTime();
   }
 
+  // Escape (the phone's back button) pauses as the pause button does, and resumes; not while
+  // time stands still for another reason (the death freeze), which a resume would undo.
+  if (GetWorld().input.GetKeyDown("Escape") && (gamepaused || time.TimeScale() > 0)) pauseGame();
+
   axisH = PadValue(rightB, leftB);
   axisV = PadValue(forwardB, backwardB);
   axisH2 = PadValue(rightB2, leftB2);
