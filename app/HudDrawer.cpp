@@ -155,7 +155,7 @@ void DrawScreenElements(ImDrawList& list, GuiTextures& textures, ImFont* font, c
     if (auto* t = dynamic_cast<const ScreenTexture*>(e); t && t->texture)
       DrawImage(list, textures, screen, t->texture, t->color, r, {0.5f, 0.5f}, 0);
     else if (auto* text = dynamic_cast<const ScreenText*>(e))
-      DrawText(list, font, text->fontSize / screen.pixelsPerPoint,
+      DrawText(list, font, text->ScaledFontSize() / screen.pixelsPerPoint,
                screen.Point({r.x + r.width * 0.5f, r.y + r.height * 0.5f}), text->color, text->text);
   }
 }
