@@ -49,6 +49,14 @@ void DrawButton(ImDrawList& list, const Screen& screen, const UIButton& button, 
   list.AddRect(a, b, ToImColor(Color{1, 1, 1, 1}, button.IsPressed() ? 0.9f : 0.35f), rounding, 0, 2.0f);
 }
 
+// A picture on a button (its icon) turns dark while the button is held, over the lit face.
+Color IconColor(const SceneObject& o, const Color& color) {
+  const Transform* parent = o.GetTransform().Parent();
+  const UIButton* button = parent ? parent->Owner().GetComponent<UIButton>() : nullptr;
+  if (!button || !button->IsPressed()) return color;
+  return {0.08f, 0.1f, 0.16f, color.a};
+}
+
 // Lines centred in the rectangle, each run in its colour.
 void DrawLabel(ImDrawList& list, ImFont* font, const Screen& screen, const UILabel& label, const Rect& r,
                float canvasScale) {
@@ -205,7 +213,7 @@ void HudDrawer::Draw(const World& world, ImFont* font, float pixelsPerPoint) {
       if (const UIPanel* panel = o.GetComponent<UIPanel>(); panel && panel->IsActiveAndEnabled())
         DrawPanel(list, textures, screen, *panel, r);
       if (const UIImage* image = o.GetComponent<UIImage>())
-        DrawImage(list, textures, screen, image->texture, image->color, r, rect->pivot, image->rotation);
+        DrawImage(list, textures, screen, image->texture, IconColor(o, image->color), r, rect->pivot, image->rotation);
       if (const UIButton* button = o.GetComponent<UIButton>(); button && button->IsActiveAndEnabled())
         DrawButton(list, screen, *button, r);
       if (const UIToggle* toggle = o.GetComponent<UIToggle>(); toggle && toggle->IsActiveAndEnabled())

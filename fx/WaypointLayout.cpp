@@ -42,13 +42,18 @@ bool TargetDown(const Waypoint& w) {
 
 WaypointLayout::KeepOut WaypointLayout::KeepOuts() const {
   KeepOut out;
+  const Rect screen{0, 0, static_cast<float>(world.input.ScreenWidth()),
+                    static_cast<float>(world.input.ScreenHeight())};
   for (const UICanvas* canvas : world.FindObjectsOfType<UICanvas>()) {
     if (!canvas->IsActiveAndEnabled()) continue;
     canvas->GetTransform().ForEachDepthFirst([&](Transform& t) {
       const SceneObject& o = t.Owner();
       const UIRect* rect = o.GetComponent<UIRect>();
       if (!o.ActiveInHierarchy() || !rect || rect->Canvas() != canvas) return;
-      (o.GetComponent<UIPanel>() ? out.panels : out.controls).push_back(rect->ScreenRect());
+      Rect r = rect->ScreenRect();
+      bool wholeScreen = r.x <= 0 && r.y <= 0 && r.x + r.width >= screen.width && r.y + r.height >= screen.height;
+      if (wholeScreen && !o.GetComponent<UIPanel>()) return;  // a tint over everything (the hurt flash)
+      (o.GetComponent<UIPanel>() ? out.panels : out.controls).push_back(r);
     });
   }
   const WaypointRegistry* registry = WaypointRegistry::Current(world);

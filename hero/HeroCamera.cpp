@@ -117,7 +117,7 @@ void HeroCamera::Outside(bool orbit) {
   } else {
     curDist = Lerp(curDist, finalDist, ease);
   }
-  Vector3 position = heroPosition - view * curDist + lift;
+  Vector3 position = ClearPoint(look, heroPosition - view * curDist + lift, view);
 
   if (!input.GetKey("LeftShift")) {
     float pitch = orbit ? input.GetAxis("Mouse Y") : PadPitch();
@@ -125,6 +125,25 @@ void HeroCamera::Outside(bool orbit) {
   }
   cam->SetRotation(rotation);
   cam->SetPosition(position);
+}
+
+Vector3 HeroCamera::ClearPoint(Vector3 look, Vector3 wanted, Vector3 view) {
+  PhysicsWorld& physics = GetWorld().System<PhysicsWorld>();
+  Vector3 out = wanted - look;
+  float reach = Magnitude(out);
+  if (reach < 1e-4f) return wanted;
+  RaycastHit hit;
+  Vector3 at = wanted;
+  if (physics.SphereCast(look, cameraRadius, out / reach, reach, collisionLayers, &hit))
+    at = look + out / reach * hit.distance;
+  if (Distance(at, look) >= nearHero) return at;
+  float up = overHero;
+  if (physics.SphereCast(look, cameraRadius, Vec3::up, overHero, collisionLayers, &hit)) up = hit.distance;
+  Vector3 over = look + Vec3::up * up;
+  // From above, back along the view as far as is clear, up to where the camera stood.
+  float back = Distance(at, look);
+  if (physics.SphereCast(over, cameraRadius, -view, back, collisionLayers, &hit)) back = hit.distance;
+  return over - view * back;
 }
 
 float HeroCamera::PadPitch() const {

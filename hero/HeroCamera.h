@@ -52,6 +52,14 @@ class HeroCamera : public Behaviour {
   void Orbit();
   static float ClampAngle(float angle, float min, float max);
 
+  // Where the rules above still leave the camera inside geometry (the line of sight runs below
+  // the view) or inside the hero (a wall right behind it, a fall past a ledge), it goes to the
+  // nearest clear point on the way out from the look point, found by a sphere cast; closer to
+  // the head than nearHero, it looks over the hero from above instead.
+  static constexpr float cameraRadius = 0.08f;  // metres kept clear around the lens
+  static constexpr float nearHero = 0.9f;       // metres from the look point: inside the hero
+  static constexpr float overHero = 1.2f;       // metres above the look point when that is clear
+
   void Start() override;
   void LateUpdate() override;
 
@@ -60,6 +68,7 @@ class HeroCamera : public Behaviour {
   void Outside(bool orbit);
   void ChooseMode(CameraState state, const char* name, float fieldOfView);
   float PadPitch() const;
+  Vector3 ClearPoint(Vector3 look, Vector3 wanted, Vector3 view);
 };
 
 }  // namespace sg

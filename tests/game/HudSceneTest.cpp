@@ -72,9 +72,15 @@ class HudScene : public ::testing::TestWithParam<Screen> {
   // The HUD's drawn widgets in play: controls, labels and pictures, and the shown panels.
   void HudRects(std::vector<std::pair<std::string, Rect>>& controls,
                 std::vector<std::pair<std::string, Rect>>& panels) const {
+    const float width = static_cast<float>(world->input.ScreenWidth());
+    const float height = static_cast<float>(world->input.ScreenHeight());
     for (const UIRect* r : world->FindByPath("HUD")->GetComponentsInChildren<UIRect>()) {
       const SceneObject& o = r->Owner();
       if (!o.ActiveInHierarchy()) continue;
+      Rect s = r->ScreenRect();
+      bool tint =
+          s.x <= 0 && s.y <= 0 && s.x + s.width >= width && s.y + s.height >= height && !o.GetComponent<UIPanel>();
+      if (tint) continue;  // a flash over everything (a hit taken) covers markers as it covers the world
       if (o.GetComponent<UIPanel>())
         panels.emplace_back(o.Path(), r->ScreenRect());
       else if (o.GetComponent<UIControl>() || o.GetComponent<UILabel>() || o.GetComponent<UIImage>())
@@ -89,6 +95,7 @@ class HudScene : public ::testing::TestWithParam<Screen> {
     int shown = 0;
     for (const auto& [widget, rects] : markers)
       for (const Rect& r : rects) {
+        if (r.width <= 0 || r.height <= 0) continue;  // an empty text draws nothing
         ++shown;
         for (const auto& [name, c] : controls)
           EXPECT_FALSE(Overlap(r, c)) << when << ": a marker " << Describe(r) << " on " << name;

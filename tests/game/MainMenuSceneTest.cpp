@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/services/UriOpener.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISlider.h"
 
@@ -152,6 +153,23 @@ TEST_F(MainMenuSceneTest, TheMusicKnobAtFullVolumeCanBeDragged) {
     Frames(1);
     EXPECT_NEAR(world.Store().GetFloat("music"), 0.4f, 0.02f) << onKnob;
   }
+}
+
+// The menu shows the gold balance, and after a video what it gave.
+TEST_F(MainMenuSceneTest, TheMenuShowsTheGoldAndWhatTheVideoGave) {
+  world.Store().SetInt("gold", 200);
+  Load();
+  EXPECT_EQ(Widget("MainGroup/Gold").GetComponent<UILabel>()->text, "Gold: 200");
+  EXPECT_FALSE(Visible("MainGroup/RewardNote"));
+  Frames(120);  // the ad service has started and the video has loaded
+  Tap("MainGroup/MainButtons/FreeGold");
+  Frames(6 * 60);  // the stand-in video plays five seconds and completes
+  EXPECT_EQ(world.Store().GetInt("gold"), 300);
+  EXPECT_EQ(Widget("MainGroup/Gold").GetComponent<UILabel>()->text, "Gold: 300");
+  ASSERT_TRUE(Visible("MainGroup/RewardNote"));
+  EXPECT_EQ(Widget("MainGroup/RewardNote").GetComponent<UILabel>()->text, "The video gave you 100 gold");
+  Frames(5 * 60);
+  EXPECT_FALSE(Visible("MainGroup/RewardNote"));
 }
 
 TEST_F(MainMenuSceneTest, ThePromoBannerRotatesAndLinksToItsStorePage) {
