@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/LoadingIndicator.h"
 #include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
@@ -152,7 +153,7 @@ void guiskript::ShowControls(bool controls) {
   if (pauseMenuSlot < tlacitka.size()) SetActive(tlacitka[pauseMenuSlot], !controls);
 }
 
-void guiskript::toMainMenu() { GetWorld().LoadScene("mainMenu"); }
+void guiskript::toMainMenu() { LoadingIndicator::Load(GetWorld(), "mainMenu"); }
 
 void guiskript::Hide(Ref<SceneObject> nazev) { SetActive(nazev, false); }
 

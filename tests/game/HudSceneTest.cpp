@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "ai/AIBehaviors.h"
+#include "fx/HitFeedback.h"
 #include "game/HudStatus.h"
+#include "game/PanelButtons.h"
 #include "game/guiskript.h"
 #include "hero/HeroAnim.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/ScreenElement.h"
@@ -204,6 +209,60 @@ TEST_P(HudScene, AnEnemysMarkerGoesWhenItIsDownAndMarkersScaleWithTheScreen) {
     if (widget)
       for (const ScreenElement* e : widget->GetComponentsInChildren<ScreenElement>(true))
         EXPECT_FALSE(e->IsActiveAndEnabled()) << e->Owner().Path();
+}
+
+// A hit taken flashes the hero and the screen, shakes the camera and sounds; a hit given throws
+// sparks at the enemy, and the blow that downs it throws more and flashes longer.
+TEST_P(HudScene, HitsFlashSparkShakeAndSound) {
+  Start(6);
+  auto* feedback = world->FindByPath("HUD")->GetComponent<HitFeedback>();
+  ASSERT_TRUE(feedback);
+  AudioSource* sounds = feedback->audioSource.Get();
+  ASSERT_TRUE(sounds);
+  Renderer* body = anim->Owner().GetComponentsInChildren<Renderer>().front();
+  const Color authored = body->material.color;
+  Transform& cam = world->FindByPath("Main Camera")->GetTransform();
+  Frames(1);
+  const Vector3 still = cam.Position();
+  anim->utok();
+  Frames(1);
+  EXPECT_GT(feedback->ShakeLeft(), 0);
+  EXPECT_GT(Distance(cam.Position(), still), 0.001f);
+  EXPECT_TRUE(world->FindByPath("HUD/HurtFlash")->ActiveSelf());
+  EXPECT_NE(body->material.color, authored);
+  EXPECT_TRUE(sounds->IsPlaying());
+  Frames(30);
+  EXPECT_EQ(feedback->ShakeLeft(), 0);
+  EXPECT_FALSE(world->FindByPath("HUD/HurtFlash")->ActiveSelf());
+  EXPECT_EQ(body->material.color, authored);
+
+  auto bursts = [&] {
+    std::vector<int> out;
+    for (const ParticleEmitter* e : world->FindObjectsOfType<ParticleEmitter>())
+      if (e->Owner().name == "FX_Sparks") out.push_back(e->burst);
+    return out;
+  };
+  auto* guard = world->FindByPath("Levels/Level6/Course/Guard")->GetComponent<AIBehaviors>();
+  guard->SubtractHealthValue(10);
+  Frames(1);
+  EXPECT_EQ(bursts(), std::vector<int>{feedback->sparksOnHit});
+  Frames(30);
+  guard->SetHealthValue(0);
+  Frames(1);
+  EXPECT_EQ(bursts(), std::vector<int>{feedback->sparksOnDown});
+}
+
+// Retry and the menu put the loading sign up for a frame before the scene goes.
+TEST_P(HudScene, TheLoadingSignShowsBeforeTheSceneLoads) {
+  Start(1);
+  for (int hit = 0; hit < 20; ++hit) anim->utok();
+  Frames(40);  // time stands still after the death
+  world->FindByPath("HUD")->GetComponent<PanelButtons>()->Retry();
+  EXPECT_TRUE(world->FindByPath("HUD/Loading")->ActiveSelf());
+  Frames(1);  // drawn with the sign; the load follows at the frame's end
+  Frames(1);
+  EXPECT_FALSE(world->FindByPath("HUD/Loading")->ActiveSelf());
+  EXPECT_EQ(world->FindByPath("Hero")->GetComponent<HeroAnim>()->zivoty, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudScene,
