@@ -118,12 +118,14 @@ void HeroCamera::Outside(bool orbit) {
     curDist = Lerp(curDist, finalDist, ease);
   }
   Vector3 position = ClearPoint(look, heroPosition - view * curDist + lift, view);
+  Quaternion shown = rotation;
+  HoldOverAFall(look, position, shown);
 
   if (!input.GetKey("LeftShift")) {
     float pitch = orbit ? input.GetAxis("Mouse Y") : PadPitch();
     yAngl += pitch * ySpeed * -0.02f;
   }
-  cam->SetRotation(rotation);
+  cam->SetRotation(shown);
   cam->SetPosition(position);
 }
 
@@ -144,6 +146,42 @@ Vector3 HeroCamera::ClearPoint(Vector3 look, Vector3 wanted, Vector3 view) {
   float back = Distance(at, look);
   if (physics.SphereCast(over, cameraRadius, -view, back, collisionLayers, &hit)) back = hit.distance;
   return over - view * back;
+}
+
+void HeroCamera::HoldOverAFall(Vector3 look, Vector3& position, Quaternion& rotation) {
+  const float dt = GetWorld().time.DeltaTime();
+  if (dt <= 0) return;
+  float y = hero->Position().y;
+  float vertical = heroYKnown ? (y - lastHeroY) / dt : 0;
+  lastHeroY = y;
+  heroYKnown = true;
+  if (vertical < -fallSpeed) {
+    if (fallHold <= 0) holdY = cam->Position().y;
+    fallHold = 1;
+  } else {
+    fallHold = std::max(0.0f, fallHold - fallRecovery * dt);
+  }
+  if (fallHold <= 0 || position.y >= holdY) return;
+  // Over the hero at the height the fall began, as far up as is clear, and a little back along
+  // the view where that is clear too: the pit below it is open, the floors beside it are not.
+  PhysicsWorld& physics = GetWorld().System<PhysicsWorld>();
+  RaycastHit hit;
+  float up = std::max(0.0f, holdY - look.y);
+  if (physics.SphereCast(look, cameraRadius, Vec3::up, up, collisionLayers, &hit)) up = hit.distance;
+  Vector3 over = look + Vec3::up * up;
+  Vector3 back = rotation * Vec3::forward;
+  back.y = 0;
+  float reach = fallBack;
+  if (Magnitude(back) > 1e-3f) {
+    back = -Normalized(back);
+    if (physics.SphereCast(over, cameraRadius, back, fallBack, collisionLayers, &hit)) reach = hit.distance;
+    over += back * reach;
+  }
+  position = Lerp(position, over, fallHold);
+  Vector3 toHero = look - position;
+  // Half way toward the hero: the way ahead stays in view, and an edge the hero went over does not
+  // fill it.
+  if (Magnitude(toHero) > 1e-3f) rotation = Slerp(rotation, LookRotation(Normalized(toHero)), fallLook * fallHold);
 }
 
 float HeroCamera::PadPitch() const {

@@ -101,6 +101,28 @@ TEST_F(HeroCameraTest, TheCameraNeverSitsInsideGeometryOrTheHero) {
   }
 }
 
+// A fall: the camera stays at the height it began from and looks down toward the hero, and once
+// the hero lands it eases back to trailing behind.
+TEST_F(HeroCameraTest, AFallIsWatchedFromWhereItBeganNotFollowedUnderTheFloors) {
+  world.Destroy(ground);
+  Frames(2);
+  auto* body = hero->GetComponent<RigidBody>();
+  if (body) body->SetKinematic(true);  // the test moves the hero itself
+  const float start = CameraPosition().y;
+  for (int i = 0; i < 60; ++i) {
+    hero->GetTransform().SetPosition(hero->GetTransform().Position() - Vector3{0, 12 * frameTime, 0});
+    Frames(1);
+    EXPECT_GE(CameraPosition().y, start - 1e-3f) << i;
+  }
+  Vector3 look = hero->GetTransform().Position() + Vector3{0, 2, 0};
+  // Turned from its level view toward the hero below.
+  Vector3 forward = cameraObject->GetTransform().Forward();
+  EXPECT_LT(forward.y, -0.1f);
+  EXPECT_GT(Dot(forward, Normalized(look - CameraPosition())), 0.2f);
+  Frames(120);  // landed: back behind the hero
+  EXPECT_NEAR(Distance(CameraPosition(), hero->GetTransform().Position() + Vector3{0, 2 / 1.2f, -5}), 0, 0.05f);
+}
+
 TEST_F(HeroCameraTest, ZoomStepsAreProportionalToTheDistanceAndStayInRange) {
   Frames(1);
   struct Case {
