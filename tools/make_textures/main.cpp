@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
+#include "Icons.h"
 #include "Textures.h"
 #include "WorldTextures.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   std::vector<make_textures::Image> images = make_textures::MakeTextures();
   for (make_textures::Image& image : make_textures::MakeWorldTextures()) images.push_back(std::move(image));
+  for (make_textures::Image& icon : make_textures::MakeIcons()) images.push_back(std::move(icon));
   for (const make_textures::Image& image : images) {
     std::filesystem::path file = folder / (image.name + ".png");
     if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
