@@ -25,13 +25,15 @@ WEAPONS = {
     "bow": lambda sh: figure.bow(sh, toward=(-1, 0, 0)),
     "quiver": lambda sh: figure.quiver(sh),
     "rifle": figure.rifle,
+    "rifle_back": lambda sh: figure.rifle(sh, muzzle_up=True),
     "pistol": figure.pistol,
+    "pistol_holstered": lambda sh: figure.pistol(sh, muzzle_down=True),
 }
 
 # For preview renders: the weapon objects of the prefab and what they show.
 HOLDERS_PREFAB = "hero"
 CLIPS = "hero"
-SHOWN = {"sword_Hand": "sword", "bow_Holster": "bow", "bow_Quiver": "quiver"}
+SHOWN = {"sword_Holster": "sword_back"}
 
 if __name__ == "__main__":
     figure.main(LOOK, WEAPONS)

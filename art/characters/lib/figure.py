@@ -15,7 +15,7 @@ from dataclasses import dataclass, field
 
 import bmesh
 import bpy
-from mathutils import Vector
+from mathutils import Matrix, Vector
 
 import sgart
 
@@ -608,15 +608,29 @@ def kite_shield(sh, width=0.2, height=0.55, face="shield", rim="trim", normal=(-
         {})
 
 
-def rifle(sh):
-    box(sh, (0, 0, 0.05), (0.04, 0.06, 0.75), "gunmetal", {})
-    box(sh, (0, -0.04, -0.25), (0.045, 0.12, 0.25), "wood", {})
-    box(sh, (0, -0.05, 0.02), (0.03, 0.08, 0.04), "gunmetal", {})
+def _turn_from(sh, first, degrees_about_x):
+    """Turns the vertices made since `first` about the x axis (a weapon laid along y, not z)."""
+    m = Matrix.Rotation(math.radians(degrees_about_x), 3, "X")
+    sh.verts[first:] = [tuple(m @ Vector(v)) for v in sh.verts[first:]]
 
 
-def pistol(sh):
-    box(sh, (0, 0.03, 0.06), (0.03, 0.04, 0.2), "gunmetal", {})
-    box(sh, (0, -0.02, 0.0), (0.03, 0.09, 0.04), "wood", {})
+def rifle(sh, muzzle_up=False):
+    """A rifle held at the grip, its barrel along z (or up y, slung)."""
+    first = len(sh.verts)
+    box(sh, (0, 0.01, 0.12), (0.035, 0.045, 0.62), "gunmetal", {})
+    box(sh, (0, -0.02, -0.2), (0.045, 0.1, 0.28), "wood", {})
+    box(sh, (0, -0.05, 0.02), (0.025, 0.08, 0.04), "gunmetal", {})
+    if muzzle_up:
+        _turn_from(sh, first, -90)
+
+
+def pistol(sh, muzzle_down=False):
+    """A pistol held at the grip, its barrel along z (or down -y, holstered)."""
+    first = len(sh.verts)
+    box(sh, (0, 0.035, 0.05), (0.03, 0.04, 0.19), "gunmetal", {})
+    box(sh, (0, -0.015, -0.01), (0.028, 0.085, 0.04), "wood", {})
+    if muzzle_down:
+        _turn_from(sh, first, 90)
 
 
 # --- Putting a character together -----------------------------------------------------------

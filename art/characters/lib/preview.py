@@ -1,7 +1,11 @@
 """Renders a character, standing or posed by a frame of one of its clips, to a PNG.
 
     blender -b --factory-startup --python art/characters/lib/preview.py -- NAME OUT.png \
-        [--view front|side|back|three] [--clip content/clips/hero/jump.json --time 0.4] [--size 320x400]
+        SHOT... [--size 320x400]
+
+A SHOT is VIEW[@CLIP@TIME[@OBJECT=MESH...]]: VIEW front, three (quarter), side, back, left or a yaw
+in degrees; CLIP a clip of the character's clip folder; OBJECT=MESH pairs put a weapon mesh on a
+weapon object of the prefab instead of the character's SHOWN ones. The shots come side by side.
 
 Builds the character as its script does (without exporting it), puts the weapon meshes on their
 weapon objects as the prefab places them, and poses the bones from the clip file the way the
@@ -128,7 +132,8 @@ def setup(size):
 
 
 def aim(cam, view):
-    yaw = {"front": 0, "three": 35, "side": 90, "back": 180, "left": -90}[view]
+    views = {"front": 0, "three": 35, "side": 90, "back": 180, "left": -90}
+    yaw = views[view] if view in views else float(view)
     dist = 5.4
     target = Vector(sgart.game_to_blender(0, 0.95, 0))
     eye = Vector(sgart.game_to_blender(dist * math.sin(math.radians(yaw)), 1.3, dist * math.cos(math.radians(yaw))))
@@ -145,18 +150,20 @@ def main():
     figure.build(character.LOOK, character.WEAPONS)
     rig = bpy.data.objects["skeleton"]
     holders = weapon_holders(character.HOLDERS_PREFAB)
-    for o in bpy.data.objects:
-        if o.type == "MESH" and o.name != "body" and o.name not in character.SHOWN.values():
-            o.hide_render = True
     scene, cam = setup(size)
     # Bone space has the game's axes (the bones point up without roll); the meshes Blender's.
     g2b = Matrix(((1, 0, 0, 0), (0, 0, -1, 0), (0, 1, 0, 0), (0, 0, 0, 1)))
     w, h = size
     strip = [0.0] * (w * len(shots) * h * 4)
     for n, shot in enumerate(shots):
-        view, clip, t = (shot.split("@") + [None, "0"])[:3]
+        fields = shot.split("@")
+        view, clip, t = (fields[:3] + [None, "0"])[:3]
+        shown = dict(f.split("=") for f in fields[3:]) or character.SHOWN
+        for o in bpy.data.objects:
+            if o.type == "MESH" and o.name not in ("body", "floor"):
+                o.hide_render = o.name not in shown.values()
         pose(rig, character, clip, float(t))
-        for obj_name, mesh in character.SHOWN.items():
+        for obj_name, mesh in shown.items():
             bone, m = holders[obj_name]
             bpy.data.objects[mesh].matrix_world = rig.matrix_world @ rig.pose.bones[bone].matrix @ m @ g2b.transposed()
         aim(cam, view)
