@@ -2,6 +2,9 @@
 
 #include <stb/stb_image.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/SceneLoader.h"
@@ -19,11 +22,34 @@ class TextureCache : public WorldSystem {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string name, std::string* error) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    if (error) *error = file.string() + ": " + stbi_failure_reason();
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    if (error) *error = file.string() + ": cannot be read";
     return nullptr;
+  }
+  std::string e;
+  std::shared_ptr<Texture> texture = Decode(bytes.data(), bytes.size(), std::move(name), &e);
+  if (!texture && error) *error = file.string() + ": " + e;
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return nullptr;
+  };
+  if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("too large to be an image");
+  int length = static_cast<int>(size), w = 0, h = 0, channels = 0;
+  // The size is read from the header first, so that a huge image is refused before it is decoded.
+  if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return fail("not an image stb_image reads");
+  if (w > maxSide || h > maxSide)
+    return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels: at most " + std::to_string(maxSide) +
+                " a side");
+  unsigned char* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
+  if (!data) {
+    const char* reason = stbi_failure_reason();
+    return fail(reason ? reason : "not an image stb_image reads");
   }
   std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
