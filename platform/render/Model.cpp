@@ -6,6 +6,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -95,6 +96,7 @@ bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&
 struct Images {
   std::string modelName;
   std::vector<std::shared_ptr<Texture>> decoded;
+  size_t pixels = 0;
 };
 
 bool DecodeImage(gltf::Image* image, const int index, std::string* error, std::string*, int, int,
@@ -105,6 +107,11 @@ bool DecodeImage(gltf::Image* image, const int index, std::string* error, std::s
   std::shared_ptr<Texture> texture = Texture::Decode(bytes, static_cast<size_t>(size), name, &e);
   if (!texture) {
     *error = "image " + std::to_string(index) + (image->name.empty() ? "" : " \"" + image->name + "\"") + ": " + e;
+    return false;
+  }
+  images.pixels += static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height());
+  if (images.pixels > Model::maxPixels) {
+    *error = "its images hold more than " + std::to_string(Model::maxPixels) + " pixels";
     return false;
   }
   if (images.decoded.size() <= static_cast<size_t>(index)) images.decoded.resize(static_cast<size_t>(index) + 1);
@@ -189,6 +196,9 @@ class ModelReader {
       size_t n = order[i];
       Matrix4 above = parent[n] < 0 ? Matrix4{1.0f} : world[static_cast<size_t>(parent[n])];
       world[n] = above * LocalMatrix(file.nodes[n]);
+      for (int c = 0; c < 4; ++c)
+        if (!std::isfinite(glm::dot(world[n][c], world[n][c])))
+          throw ReadError{"node " + std::to_string(n) + " is not placed by finite numbers"};
       for (int c : file.nodes[n].children) order.push_back(static_cast<size_t>(c));
     }
     if (order.size() != count) throw ReadError{"its nodes form a loop"};
@@ -203,23 +213,30 @@ class ModelReader {
     if (std::find(componentTypes.begin(), componentTypes.end(), a.componentType) == componentTypes.end())
       throw ReadError{what + ": accessor " + std::to_string(index) + " has the wrong component type"};
     if (a.sparse.isSparse) throw ReadError{what + ": sparse accessors are not read"};
+    if (a.count > maxElements)
+      throw ReadError{what + ": accessor " + std::to_string(index) + " has more than " + std::to_string(maxElements) +
+                      " elements"};
     const size_t n = static_cast<size_t>(gltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
     std::vector<double> out(a.count * n, 0.0);
-    if (a.bufferView < 0) return out;  // all zeros, as glTF says
+    if (a.bufferView < 0 || a.count == 0) return out;  // all zeros, as glTF says
     const gltf::BufferView& view = At(file.bufferViews, a.bufferView, what + ": buffer view");
     const gltf::Buffer& buffer = At(file.buffers, view.buffer, what + ": buffer");
     const size_t size = static_cast<size_t>(gltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)));
     const size_t element = size * n;
     const size_t stride = view.byteStride ? view.byteStride : element;
-    const size_t begin = view.byteOffset + a.byteOffset;
-    if (view.byteOffset + view.byteLength > buffer.data.size() || stride < element ||
-        (a.count && begin + stride * (a.count - 1) + element > view.byteOffset + view.byteLength))
+    // In this order, so that no sum can wrap around.
+    const size_t bytes = buffer.data.size();
+    if (view.byteOffset > bytes || view.byteLength > bytes - view.byteOffset || stride < element || stride > 256 ||
+        a.byteOffset > view.byteLength || stride * (a.count - 1) + element > view.byteLength - a.byteOffset)
       throw ReadError{what + ": accessor " + std::to_string(index) + " reaches beyond its buffer"};
-    const unsigned char* base = buffer.data.data() + begin;
+    const unsigned char* base = buffer.data.data() + view.byteOffset + a.byteOffset;
     for (size_t i = 0; i < a.count; ++i)
       for (size_t k = 0; k < n; ++k) out[i * n + k] = Component(base + i * stride + k * size, a);
     return out;
   }
+
+  // Of one accessor: a bound on what it may make the loader allocate.
+  static constexpr size_t maxElements = 4 * Model::maxVertices;
 
   static double Component(const unsigned char* p, const gltf::Accessor& a) {
     auto read = [p]<class T>(T) {
@@ -258,8 +275,11 @@ class ModelReader {
       const size_t count = positions.size() / 3;
       if (first + count > Model::maxVertices)
         throw ReadError{where + ": more than " + std::to_string(Model::maxVertices) + " vertices"};
-      for (size_t i = 0; i < count; ++i)
+      for (size_t i = 0; i < count; ++i) {
         mesh.vertices.emplace_back(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+        if (!std::isfinite(glm::dot(mesh.vertices.back(), mesh.vertices.back())))
+          throw ReadError{what + ": vertex " + std::to_string(i) + " is not at a finite position"};
+      }
 
       auto matching = [&](const char* key, int type, std::initializer_list<int> components) {
         std::vector<double> v = Numbers(attribute(key), type, components, what + " " + key);
@@ -357,8 +377,13 @@ class ModelReader {
       out.color = {static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
                    static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
     out.image = Image(pbr.baseColorTexture, what + " base colour");
+    // Blender writes a glow stronger than 1 as an extension.
+    double strength = 1;
+    if (auto it = m.extensions.find("KHR_materials_emissive_strength"); it != m.extensions.end())
+      if (const gltf::Value& v = it->second.Get("emissiveStrength"); v.IsNumber()) strength = v.GetNumberAsDouble();
     if (m.emissiveFactor.size() == 3)
-      out.emission = Vector3(m.emissiveFactor[0], m.emissiveFactor[1], m.emissiveFactor[2]);
+      out.emission =
+          Vector3(m.emissiveFactor[0], m.emissiveFactor[1], m.emissiveFactor[2]) * static_cast<float>(strength);
     out.emissionImage = Image(m.emissiveTexture, what + " emission");
     // The lit shader has one highlight: smoother surfaces get a stronger one.
     const float roughness = std::clamp(static_cast<float>(pbr.roughnessFactor), 0.0f, 1.0f);
@@ -398,11 +423,14 @@ class ModelReader {
       mesh.bindPoses.push_back(bind);
       mesh.boneRests.push_back(world[static_cast<size_t>(skin.joints[j])]);
     }
-    for (const BoneWeights& w : mesh.boneWeights)
+    for (BoneWeights& w : mesh.boneWeights)
       for (int k = 0; k < 4; ++k)
-        if (w.weights[k] > 0 && static_cast<size_t>(w.bones[k]) >= skin.joints.size())
-          throw ReadError{where + ": a vertex names joint " + std::to_string(w.bones[k]) + " of a skin of " +
-                          std::to_string(skin.joints.size())};
+        if (static_cast<size_t>(w.bones[k]) >= skin.joints.size()) {
+          if (w.weights[k] > 0)
+            throw ReadError{where + ": a vertex names joint " + std::to_string(w.bones[k]) + " of a skin of " +
+                            std::to_string(skin.joints.size())};
+          w.bones[k] = 0;  // unweighted, but the shader still reads its matrix
+        }
   }
 
   // A rigid mesh where its node puts it in the file.

@@ -19,6 +19,7 @@ class Model {
   // What one file may hold; more is refused, as a file that would take the game down.
   static constexpr size_t maxFileBytes = 64u << 20;
   static constexpr size_t maxVertices = 1u << 18;  // of one mesh
+  static constexpr size_t maxPixels = 1u << 26;    // of all its images: four of 4096 x 4096
 
   // Null, with the file and what is wrong with it in `error`. Buffers and images outside the
   // file must lie inside `contentRoot`.

@@ -41,7 +41,7 @@ TEST_F(ModelTest, ReadsMeshesMaterialsAndSkins) {
   EXPECT_EQ((Color{1, 0, 0, 0.8f}), paint.color);
   ASSERT_TRUE(paint.image);
   EXPECT_EQ(2, paint.image->Width());
-  EXPECT_EQ(Vector3(0, 0.5f, 0), paint.emission);
+  EXPECT_NEAR(1, paint.emission.y, 1e-6f);  // 0.5 at strength 2
   EXPECT_FLOAT_EQ(0.25f, paint.alphaCutoff);
   EXPECT_EQ(BlendMode::Opaque, paint.blend);
   EXPECT_FLOAT_EQ(1, paint.metallic);
@@ -84,6 +84,12 @@ TEST_F(ModelTest, BadReferencesAndFilesStopTheLoadWithWhatIsMissing) {
   test::TestModel overrun;
   overrun.doc["accessors"][0]["count"] = 1000;
   WriteModel("models/overrun.glb", overrun);
+  test::TestModel longAccessor;
+  longAccessor.doc["accessors"][0]["count"] = 1000000000000;  // refused before anything is allocated for it
+  WriteModel("models/long.glb", longAccessor);
+  test::TestModel wrapping;
+  wrapping.doc["bufferViews"][0]["byteOffset"] = 18446744073709551600u;  // wraps round with its length
+  WriteModel("models/wrapping.glb", wrapping);
   test::TestModel loop;
   loop.doc["nodes"][3]["children"] = {2};
   WriteModel("models/loop.glb", loop);
@@ -107,6 +113,8 @@ TEST_F(ModelTest, BadReferencesAndFilesStopTheLoadWithWhatIsMissing) {
       {"not glTF", "models/text.glb#crate", {"text.glb: "}},
       {"an image too large", "models/big.glb#crate", {"big.glb: ", "5000 x 5000 pixels: at most 4096 a side"}},
       {"an accessor beyond its buffer", "models/overrun.glb#crate", {"reaches beyond its buffer"}},
+      {"an accessor too long", "models/long.glb#crate", {"has more than 1048576 elements"}},
+      {"a view that wraps round", "models/wrapping.glb#crate", {"wrapping.glb: "}},
       {"indices that are not triangles", "models/partial.glb#crate", {"not whole triangles"}},
       {"nodes in a loop", "models/loop.glb#crate", {"its nodes form a loop"}},
       {"a buffer outside content", "models/outside.gltf#x", {"outside.gltf: "}},

@@ -22,7 +22,10 @@ class TestModel {
 
   TestModel() {
     using nlohmann::json;
-    doc = {{"asset", {{"version", "2.0"}}}, {"scene", 0}, {"scenes", {{{"nodes", {0, 1, 2}}}}}};
+    doc = {{"asset", {{"version", "2.0"}}},
+           {"extensionsUsed", {"KHR_materials_emissive_strength"}},
+           {"scene", 0},
+           {"scenes", {{{"nodes", {0, 1, 2}}}}}};
     const float crate[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
     const float uv[] = {0, 0, 1, 0, 0, 1};
@@ -61,6 +64,7 @@ class TestModel {
                            {"metallicFactor", 1},
                            {"roughnessFactor", 0.5}}},
                          {"emissiveFactor", {0, 0.5, 0}},
+                         {"extensions", {{"KHR_materials_emissive_strength", {{"emissiveStrength", 2}}}}},
                          {"alphaMode", "MASK"},
                          {"alphaCutoff", 0.25}}};
     doc["textures"] = {{{"source", 0}}};
