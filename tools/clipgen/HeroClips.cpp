@@ -720,6 +720,7 @@ std::vector<ClipDescription> HeroClips() {
     aim[Root].y = 60;
     aim[Head].y = -55;
     SetArm(aim, L, 8, -88, 5);
+    aim[HandL].x = 85;  // the wrist turns the bow upright as the arm comes up
     SetArm(aim, R, 10, -85, 60);
     drawn = aim;
     SetArm(drawn, R, 25, -80, 150, 20);
