@@ -579,8 +579,9 @@ std::vector<ClipDescription> HeroClips() {
       float ph = t / 0.8f;
       Pose p = Stand();
       p[Root] = {-5, 0, 0};
-      SetArm(p, L, 120 + 20 * Sin(ph), -20 * Cos(ph), 30);
-      SetArm(p, R, 120 + 20 * Sin(ph + 0.5f), -20 * Cos(ph + 0.5f), 30);
+      // Arms up and forward, reaching for something to hold, not spread to the sides.
+      SetArm(p, L, 140 + 15 * Sin(ph), -40 - 15 * Cos(ph), 35);
+      SetArm(p, R, 140 + 15 * Sin(ph + 0.5f), -40 - 15 * Cos(ph + 0.5f), 35);
       SetLeg(p, L, -30 - 20 * Sin(ph), 50 + 20 * Cos(ph));
       SetLeg(p, R, -30 + 20 * Sin(ph), 50 - 20 * Cos(ph));
       return p;
