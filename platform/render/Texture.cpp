@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <fmt/format.h>
 #include <stb/stb_image.h>
 
 #include <fstream>
@@ -23,11 +24,11 @@ class TextureCache : public WorldSystem {
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string name, std::string* error) {
   std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  if (!in) {
     if (error) *error = file.string() + ": cannot be read";
     return nullptr;
   }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string e;
   std::shared_ptr<Texture> texture = Decode(bytes.data(), bytes.size(), std::move(name), &e);
   if (!texture && error) *error = file.string() + ": " + e;
@@ -35,22 +36,23 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::s
 }
 
 std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = what;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     return nullptr;
+  };
+  // stb gives no reason for some damaged files.
+  auto unreadable = [&] {
+    const char* reason = stbi_failure_reason();
+    return fail(std::string("not a readable image (") + (reason ? reason : "damaged") + ")");
   };
   if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("too large to be an image");
   int length = static_cast<int>(size), w = 0, h = 0, channels = 0;
-  // The size is read from the header first, so that a huge image is refused before it is decoded.
-  if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return fail("not an image stb_image reads");
+  // The size comes from the header, before a huge image is decoded.
+  if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return unreadable();
   if (w > maxSide || h > maxSide)
-    return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels: at most " + std::to_string(maxSide) +
-                " a side");
+    return fail(fmt::format("the image is {} x {}, larger than {} a side", w, h, maxSide));
   unsigned char* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
-  if (!data) {
-    const char* reason = stbi_failure_reason();
-    return fail(reason ? reason : "not an image stb_image reads");
-  }
+  if (!data) return unreadable();
   std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return Create(std::move(name), w, h, std::move(rgba));

@@ -15,8 +15,7 @@ namespace sg {
 class Texture {
  public:
   static constexpr const char* assetTypeName = "Texture";
-
-  // Images larger than this a side are refused: one would take gigabytes once decoded.
+  // Larger images are refused: a small file can declare a huge one (16 384 a side takes 1 GB).
   static constexpr int maxSide = 4096;
 
   // Null, with what went wrong in `error`, when the file cannot be read as an image.
