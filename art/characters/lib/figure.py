@@ -465,10 +465,10 @@ def _hair(sh, fig, c, r):
               smooth=False)
     # Tufts swept back from the crown.
     for x, z in ((-0.055, 0.06), (0.0, 0.075), (0.055, 0.06), (-0.035, -0.01), (0.035, -0.01)):
-        base = c + Vector((x, r[1] * 0.85, z))
-        tip = base + Vector((x * 0.5, 0.035, -0.09))
-        tube(sh, [base, tip], [(0.04, 0.025), (0.004, 0.004)], [L.hair], [{"head": 1}] * 2, sides=5,
-             ref=(1, 0, 0), smooth=False)
+        base = c + Vector((x, r[1] * 0.82, z))
+        tip = base + Vector((x * 0.4, 0.012, -0.1))
+        tube(sh, [base, tip], [(0.04, 0.02), (0.004, 0.004)], [L.hair], [{"head": 1}] * 2, sides=5,
+             ref=(0, 1, 0), smooth=False)
 
 
 def _helmet(sh, fig, c, r, crest=False):
