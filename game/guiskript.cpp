@@ -1,6 +1,7 @@
 #include "game/guiskript.h"
 
 #include <cmath>
+#include <limits>
 
 #include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
@@ -96,9 +97,9 @@ void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
-  if (music) music->volume = store.GetFloat(keys::music);
+  if (music) music->volume = store.GetFloatIn(keys::music, 0, 1, 1);
   store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1);
-  timeLeft = store.GetFloat(keys::timeLum);
+  timeLeft = store.GetFloatIn(keys::timeLum, 0, std::numeric_limits<float>::max(), 0);
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
     GetWorld().log.Error(

@@ -65,7 +65,7 @@ void mainMenu::Start() {
   }
   if (!store.HasKey(keys::music)) store.SetFloat(keys::music, 1.0f);
   Invoke("googleConnect", connectDelay);
-  float volume = store.GetFloat(keys::music);
+  float volume = store.GetFloatIn(keys::music, 0, 1, 1);
   if (slider) slider->SetValueWithoutNotify(volume);
   music = GetComponent<AudioSource>();
   if (music) music->volume = volume;

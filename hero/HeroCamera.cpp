@@ -154,7 +154,7 @@ SG_ENUM(HeroCamera::CameraState, "FirstPerson", "ThirdPerson", "Orbit");
 
 SG_COMPONENT(HeroCamera, Behaviour) {
   t.Field("collisionLayers", &HeroCamera::collisionLayers);
-  t.Field("heroHeight", &HeroCamera::heroHeight);
+  t.Field("heroHeight", &HeroCamera::heroHeight).Range(0, maxLength);
   t.Field("heroDistance", &HeroCamera::heroDistance);
   t.Field("minDistance", &HeroCamera::minDistance);
   t.Field("maxDistance", &HeroCamera::maxDistance);

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Wav.h"
+#include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
 
 namespace sg {
@@ -52,7 +53,9 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& name, std::s
     return nullptr;
   }
   if (auto it = clips.find(name); it != clips.end()) return it->second;
-  auto clip = LoadWav(world.ContentRoot() / (name + ".wav"), name, error);
+  std::filesystem::path file = ContentFile(world.ContentRoot(), name + ".wav", error);
+  if (file.empty()) return nullptr;
+  auto clip = LoadWav(file, name, error);
   if (clip) clips[name] = clip;
   return clip;
 }

@@ -42,12 +42,12 @@ SG_COMPONENT(ScreenElement, Behaviour) {
 
 SG_COMPONENT(ScreenTexture, ScreenElement) {
   t.Field("texture", &ScreenTexture::texture);
-  t.Field("size", &ScreenTexture::size);
+  t.Field("size", &ScreenTexture::size).Range(0, maxLength);
 }
 
 SG_COMPONENT(ScreenText, ScreenElement) {
   t.Field("text", &ScreenText::text);
-  t.Field("fontSize", &ScreenText::fontSize);
+  t.Field("fontSize", &ScreenText::fontSize).Range(1, maxFontSize);
 }
 
 }  // namespace sg
