@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/LoadingIndicator.h"
 #include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
@@ -120,6 +121,10 @@ void guiskript::Update() {
     cas = time.GameTime();
   }
 
+  // Escape (the phone's back button) pauses as the pause button does, and resumes; not while
+  // time stands still for another reason (the death freeze), which a resume would undo.
+  if (GetWorld().input.GetKeyDown("Escape") && (gamepaused || time.TimeScale() > 0)) pauseGame();
+
   axisH = PadValue(rightB, leftB);
   axisV = PadValue(forwardB, backwardB);
   axisH2 = PadValue(rightB2, leftB2);
@@ -149,7 +154,7 @@ void guiskript::ShowControls(bool controls) {
   if (pauseMenuSlot < tlacitka.size()) SetActive(tlacitka[pauseMenuSlot], !controls);
 }
 
-void guiskript::toMainMenu() { GetWorld().LoadScene("mainMenu"); }
+void guiskript::toMainMenu() { LoadingIndicator::Load(GetWorld(), "mainMenu"); }
 
 void guiskript::Hide(Ref<SceneObject> nazev) { SetActive(nazev, false); }
 

@@ -1,5 +1,7 @@
 #include "game/mainMenu.h"
 
+#include "game/LoadingIndicator.h"
+
 #include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
@@ -107,6 +109,7 @@ void mainMenu::a12() { ChooseLevel(12); }
 
 void mainMenu::ChooseLevel(int level) {
   GetWorld().Store().SetInt(keys::level, level);
+  LoadingIndicator::Show(GetWorld());
   Invoke("hra", levelLoadDelay);
 }
 

@@ -16,7 +16,10 @@ void AudioSystem::Render(float* out, int frameCount) {
   std::fill(out, out + 2 * frameCount, 0.0f);
   std::vector<AudioSource*> playing = Sources();
   std::erase_if(playing, [](AudioSource* s) { return !s->IsPlaying(); });
-  if (playing.empty()) return;
+  if (playing.empty()) {
+    limiterGain = 1;  // recovered in the silence
+    return;
+  }
   const AudioListener* listener = AudioListener::Active(world);
   if (!listener) {
     if (!warnedNoListener) world.log.Warning("no enabled audio listener: nothing is heard");
@@ -29,7 +32,21 @@ void AudioSystem::Render(float* out, int frameCount) {
     float distanceGain = s->DistanceGain(Distance(ear, s->GetTransform().Position()));
     s->Mix(out, frameCount, 1.0f - blend + blend * distanceGain);
   }
-  for (int i = 0; i < 2 * frameCount; ++i) out[i] = Clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frameCount);
+}
+
+void AudioSystem::Limit(float* stereo, int frameCount) {
+  const float recover = 1.0f - std::exp(-1.0f / (limiterRelease * sampleRate));
+  for (int i = 0; i < frameCount; ++i) {
+    float& left = stereo[2 * i];
+    float& right = stereo[2 * i + 1];
+    limiterGain += (1.0f - limiterGain) * recover;
+    float peak = std::max(std::fabs(left), std::fabs(right));
+    if (peak * limiterGain > ceiling) limiterGain = ceiling / peak;
+    // The clamp only catches the rounding of ceiling / peak × peak.
+    left = Clamp(left * limiterGain, -ceiling, ceiling);
+    right = Clamp(right * limiterGain, -ceiling, ceiling);
+  }
 }
 
 void AudioSystem::EndFrame() {
