@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/Texture.h"
 #include "tools/make_textures/Textures.h"
@@ -10,9 +12,12 @@
 namespace make_textures {
 namespace {
 
-TEST(TexturesTest, CheckedInTexturesMatchTheGenerator) {
-  const std::filesystem::path folder = std::filesystem::path(SG_SOURCE_DIR) / "content/textures";
-  for (const Image& image : MakeTextures()) {
+TEST(TexturesTest, CheckedInTexturesAndIconsMatchTheGenerator) {
+  const std::filesystem::path source(SG_SOURCE_DIR);
+  std::vector<std::pair<std::filesystem::path, Image>> images;
+  for (Image& image : MakeTextures()) images.emplace_back(source / "content/textures", std::move(image));
+  for (Image& image : MakeIcons()) images.emplace_back(source / "app/web/icons", std::move(image));
+  for (const auto& [folder, image] : images) {
     std::string error;
     auto loaded = sg::Texture::Load(folder / (image.name + ".png"), image.name, &error);
     ASSERT_TRUE(loaded) << error << ": run make_textures";

@@ -15,5 +15,7 @@ struct Image {
 // The game's icons, banners and the trail, the same on every run: star icons (won and not won),
 // the waypoint icon and arrow, the weapon trail, three promo banners.
 std::vector<Image> MakeTextures();
+// The web page's icons for a phone's home screen (app/web/icons/NAME.png).
+std::vector<Image> MakeIcons();
 
 }  // namespace make_textures
