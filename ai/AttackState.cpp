@@ -13,7 +13,7 @@ void AttackState::Awake() {
   // above this state rather than the top of the hierarchy.
   auto* agent = Owner().GetComponentInParent<AIBehaviors>();
   SceneObject& character = agent ? agent->Owner() : GetTransform().Root().Owner();
-  skinnedMeshRenderer = character.GetComponentInChildren<Renderer>(true);
+  skinnedMeshRenderer = character.GetComponentInChildren<SkinnedMeshRenderer>(true);
 }
 
 void AttackState::Init(AIBehaviors& fsm) {

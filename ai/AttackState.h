@@ -3,7 +3,7 @@
 
 #include "ai/CooldownableState.h"
 #include "platform/animation/ClipPlayer.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace sg {
 
@@ -40,9 +40,8 @@ class AttackState : public CooldownableState {
   int32_t attacksBeforeReload = 10;
   int32_t attackCount = 0;  // since the last reload, kept across entries
   Ref<BaseState> reloadState;
-  // Whether anybody sees the attacker. The characters are rigid shapes on bones, so the
-  // character's first renderer stands for the skinned mesh.
-  Ref<Renderer> skinnedMeshRenderer;
+  // Whether anybody sees the attacker: its body's renderer (none: taken as seen).
+  Ref<SkinnedMeshRenderer> skinnedMeshRenderer;
 
   // The creation hook; the character's renderers exist by then.
   void Awake() override;

@@ -5,10 +5,7 @@
 namespace sg {
 
 bool CurrentStateTrigger::Evaluate(AIBehaviors& fsm) {
-  if (!checkState) {
-    ReportSetting(fsm, "checkState is not set; it never fires");
-    return false;
-  }
+  if (!checkState) ReportSetting(fsm, "checkState is not set; no state is it, so Is never fires and IsNot always does");
   return (fsm.currentState == checkState) != (isOrNot == IsAndIsNot::IsNot);
 }
 

@@ -5,8 +5,8 @@
 namespace sg {
 
 // With `Is`, true while `checkState` runs; with `IsNot`, while any other state runs. The choice
-// is made by `isOrNot`, so `invertResult` has no effect. Without a `checkState` it is reported
-// once and never fires.
+// is made by `isOrNot`, so `invertResult` has no effect. Without a `checkState` no state is it
+// (`IsNot` fires while any state runs); that is reported once.
 class CurrentStateTrigger : public BaseTrigger {
  public:
   Ref<BaseState> checkState;

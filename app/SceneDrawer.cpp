@@ -1,7 +1,5 @@
 #include "app/SceneDrawer.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 
 #include "app/SceneShaders.h"
@@ -11,6 +9,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace sg::app {
 
@@ -41,11 +41,41 @@ bool Reaches(const Vector3& light, float range, const Bounds& box) {
   return SqrMagnitude(nearest - light) < range * range;
 }
 
+std::string Defines(int features) {
+  std::string d;
+  if (features & 1) d += "#define TEXTURED\n";
+  if (features & 2) d += "#define UNLIT\n";
+  if (features & 4) d += "#define SHADOWED\n";
+  if (features & 8) d += "#define MASKED\n";
+  if (features & 16) d += "#define EMISSION_MAP\n";
+  if (features & 32) d += "#define SKINNED\n#define MAX_BONES " + std::to_string(Mesh::maxBones) + "\n";
+  return d;
+}
+
+// A texture with its mipmaps, repeating.
+GLuint Upload(const sg::Texture& image) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.Pixels().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return id;
+}
+
+// Where a part of a mesh's index buffer begins.
+const void* IndexOffset(int firstIndex) {
+  return reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(GLuint));
+}
+
 }  // namespace
 
 SceneDrawer::~SceneDrawer() {
   for (auto& [name, id] : textures)
     if (id) glDeleteTextures(1, &id);
+  for (auto& [image, entry] : images) glDeleteTextures(1, &entry.second);
   glDeleteTextures(1, &whiteTexture);
   glDeleteTextures(1, &shadowTexture);
   glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -54,14 +84,18 @@ SceneDrawer::~SceneDrawer() {
 
 bool SceneDrawer::Init(int cascadeTexels, std::string* error) {
   cascadeSize = cascadeTexels;
+  // The variants every scene uses now; the others when a material first asks for them.
   for (int v = 0; v < 8; ++v) {
     if ((v & unlitColour) && (v & shadowed)) continue;  // unlit colours take no light, so no shadow
-    std::string defines = std::string(v & textured ? "#define TEXTURED\n" : "") +
-                          (v & unlitColour ? "#define UNLIT\n" : "") + (v & shadowed ? "#define SHADOWED\n" : "");
-    if (!litVariants[v].shader.Build("lit", shaders::litVertex, shaders::litFragment, error, defines)) return false;
+    litVariants[v].tried = true;
+    if (!litVariants[v].shader.Build("lit", shaders::litVertex, shaders::litFragment, error, Defines(v))) return false;
+    litVariants[v].built = true;
   }
-  if (!depth.Build("shadow", shaders::depthVertex, shaders::depthFragment, error) ||
-      !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !post.Init(error) || !particles.Init(error))
+  for (int d = 0; d < 4; ++d)
+    if (!depthVariants[d].Build("shadow", shaders::depthVertex, shaders::depthFragment, error,
+                                Defines((d & 1 ? masked : 0) | (d & 2 ? skinned : 0))))
+      return false;
+  if (!sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !post.Init(error) || !particles.Init(error))
     return false;
   glGenVertexArrays(1, &emptyVertexArray);
 
@@ -101,22 +135,37 @@ GLuint SceneDrawer::Texture(World& world, const std::string& name) {
   GLuint id = 0;
   // "textures/NAME", as texture assets are named, or NAME alone: content/textures/NAME.png.
   const std::string prefix = "textures/";
-  std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
-  std::filesystem::path file = world.ContentRoot() / "textures" / (bare + ".png");
-  int w = 0, h = 0, channels = 0;
-  if (unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    stbi_image_free(pixels);
-  } else {
-    world.log.Warning("texture \"{}\": {}: {}; drawn untextured", name, file.string(), stbi_failure_reason());
-  }
+  std::string error;
+  if (auto image = sg::Texture::Find(world, name.rfind(prefix, 0) == 0 ? name : prefix + name, &error))
+    id = Upload(*image);
+  else
+    world.log.Warning("texture \"{}\": {}; drawn untextured", name, error);
   textures[name] = id;
   return id;
+}
+
+GLuint SceneDrawer::Texture(const std::shared_ptr<const sg::Texture>& image) {
+  if (!image) return 0;
+  auto& entry = images[image.get()];
+  if (!entry.first) entry = {image, Upload(*image)};
+  return entry.second;
+}
+
+bool SceneDrawer::Prepare(World& world, int features) {
+  LitVariant& v = litVariants[features];
+  if (!v.tried) {
+    v.tried = true;
+    std::string error;
+    v.built = v.shader.Build("lit", shaders::litVertex, shaders::litFragment, &error, Defines(features));
+    if (!v.built) world.log.Error("{}; what needs it is not drawn", error);
+  }
+  return v.built;
+}
+
+int SceneDrawer::FeaturesOf(const Item& item, bool sun) {
+  return (item.texture ? textured : 0) | (item.unlit ? unlitColour : (sun ? shadowed : 0)) |
+         (item.alphaCutoff > 0 ? masked : 0) | (item.emissionTexture && !item.unlit ? emissionMapped : 0) |
+         (item.bones ? skinned : 0);
 }
 
 void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
@@ -128,27 +177,48 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
   for (Renderer* r : world.System<RenderSystem>().Renderers()) {
     const Mesh* mesh = r->DrawnMesh();
     if (!mesh || mesh->triangles.empty()) continue;
-    GLuint texture = 0;
-    if (!r->material.texture.empty()) texture = Texture(world, r->material.texture);
-    Item item{.mesh = &meshes.Get(*mesh),
-              .model = r->GetTransform().LocalToWorldMatrix(),
-              .color = r->material.color,
-              .texture = texture,
-              .box = r->WorldBounds(),
-              .viewDepth = 0,
-              .farDepth = 0,
-              .blend = r->material.blend,
-              .unlit = r->material.unlit,
-              .mirrored = false};
-    item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
-    item.viewDepth = Dot(item.box.center - eye, forward);
-    item.farDepth = item.viewDepth + Dot(item.box.extents, glm::abs(forward));
-    bool solid = r->material.IsSolid();
-    if (solid && lights.hasSun)
-      for (int c = 0; c < 2; ++c)
-        if (cascades[c].Intersects(item.box)) casters[c].push_back(item);
-    if (!view.Intersects(item.box)) continue;
-    (solid ? opaque : transparent).push_back(item);
+    const GpuMesh& gpu = meshes.Get(*mesh);
+    const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
+    // A skinned mesh goes by its bones' matrices, worked out now that clips and late hooks have
+    // posed them; one the shaders cannot hold is drawn rigid.
+    const std::vector<Matrix4>* bones = nullptr;
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r); skinned && gpu.skinned) {
+      const std::vector<Matrix4>& m = skinned->BoneMatrices();
+      if (!m.empty() && m.size() <= static_cast<size_t>(Mesh::maxBones)) bones = &m;
+    }
+    const Bounds box = r->WorldBounds();
+    const float viewDepth = Dot(box.center - eye, forward);
+    const bool inView = view.Intersects(box);
+    auto add = [&](const Material& m, int firstIndex, int indexCount) {
+      GLuint texture = !m.texture.empty() ? Texture(world, m.texture) : Texture(m.image);
+      Item item{.mesh = &gpu,
+                .firstIndex = firstIndex,
+                .indexCount = indexCount,
+                .model = model,
+                .bones = bones,
+                .color = m.color,
+                .texture = texture,
+                .emissionTexture = Texture(m.emissionImage),
+                .emission = m.emission,
+                .alphaCutoff = m.alphaCutoff,
+                .surface = {m.specular, m.metallic},
+                .box = box,
+                .viewDepth = viewDepth,
+                .farDepth = viewDepth + Dot(box.extents, glm::abs(forward)),
+                .blend = m.blend,
+                .unlit = m.unlit,
+                .mirrored = glm::determinant(glm::mat3(model)) < 0};
+      if (!Prepare(world, FeaturesOf(item, lights.hasSun))) return;
+      bool solid = m.IsSolid() || (m.blend == BlendMode::Opaque && m.alphaCutoff > 0);
+      if (solid && lights.hasSun)
+        for (int c = 0; c < 2; ++c)
+          if (cascades[c].Intersects(item.box)) casters[c].push_back(item);
+      if (inView) (solid ? opaque : transparent).push_back(item);
+    };
+    if (mesh->subMeshes.empty())
+      add(r->material, 0, gpu.indexCount);
+    else
+      for (const SubMesh& sub : mesh->subMeshes) add(sub.material.Under(r->material), sub.firstIndex, sub.indexCount);
   }
   // Solid ones by where they end, nearest first, so that what stretches far (the ground, a long
   // wall) comes after what stands on it and is shaded only where it shows; far to near by their
@@ -206,15 +276,30 @@ void SceneDrawer::DrawShadows(const std::vector<Item> (&casters)[2], const Light
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  depth.Use();
   for (int c = 0; c < cascades; ++c) {
     glViewport(c * cascadeSize, 0, cascadeSize, cascadeSize);
-    depth.Set("uLightViewProjection", lights.cascade[c]);
+    const Shader* current = nullptr;
     for (const Item& item : casters[c]) {
+      const Shader& depth = depthVariants[(item.alphaCutoff > 0 ? 1 : 0) + (item.bones ? 2 : 0)];
+      if (current != &depth) {
+        depth.Use();
+        depth.Set("uLightViewProjection", lights.cascade[c]);
+        depth.Set("uTexture", 0);
+        current = &depth;
+      }
       Cull(item, true, false);  // a closed mesh's faces toward the sun hide the rest of it
-      depth.Set("uModel", item.model);
+      if (item.bones)
+        SetBones(depth, item);
+      else
+        depth.Set("uModel", item.model);
+      if (item.alphaCutoff > 0) {
+        depth.Set("uAlphaCutoff", item.alphaCutoff);
+        depth.Set("uAlpha", item.color.a);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : whiteTexture);
+      }
       glBindVertexArray(item.mesh->vertexArray);
-      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, IndexOffset(item.firstIndex));
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -239,8 +324,7 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, c
 }
 
 const Shader& SceneDrawer::UseLit(const Item& item, bool sun) {
-  int v = (item.texture ? textured : 0) | (item.unlit ? unlitColour : (sun ? shadowed : 0));
-  LitVariant& variant = litVariants[v];
+  LitVariant& variant = litVariants[FeaturesOf(item, sun)];
   const Shader& shader = variant.shader;
   if (currentLit != &shader) {
     shader.Use();
@@ -261,6 +345,7 @@ const Shader& SceneDrawer::UseLit(const Item& item, bool sun) {
   shader.Set("uFogRange", f.fogRange);
   shader.Set("uTexture", 0);
   shader.Set("uShadowMap", 1);
+  shader.Set("uEmissionMap", 2);
   return shader;
 }
 
@@ -296,9 +381,20 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
       glUniform4fv(lit.Uniform("uPointPositionRange"), count, &positionRange[0].x);
       glUniform3fv(lit.Uniform("uPointColor"), count, &color[0].x);
     }
-    lit.Set("uModel", item.model);
-    lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    if (item.bones) {
+      SetBones(lit, item);
+    } else {
+      lit.Set("uModel", item.model);
+      lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    }
     lit.Set("uColor", Vector4(item.color.r, item.color.g, item.color.b, item.color.a));
+    lit.Set("uEmission", item.emission);
+    lit.Set("uSurface", item.surface);
+    if (item.alphaCutoff > 0) lit.Set("uAlphaCutoff", item.alphaCutoff);
+    if (item.emissionTexture) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, item.emissionTexture);
+    }
     if (item.blend == BlendMode::Additive)
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else
@@ -306,10 +402,15 @@ void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& ligh
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : whiteTexture);
     glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, IndexOffset(item.firstIndex));
   }
   glDisable(GL_CULL_FACE);
   cullState = 0;
+}
+
+void SceneDrawer::SetBones(const Shader& shader, const Item& item) {
+  glUniformMatrix4fv(shader.Uniform("uBones"), static_cast<GLsizei>(item.bones->size()), GL_FALSE,
+                     &(*item.bones)[0][0][0]);
 }
 
 void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, FrameProfile& profile) {

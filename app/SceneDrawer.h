@@ -15,6 +15,7 @@ namespace sg {
 class World;
 class Camera;
 class Renderer;
+class Texture;
 }  // namespace sg
 
 namespace sg::app {
@@ -46,12 +47,18 @@ class SceneDrawer {
  private:
   struct Item {
     const GpuMesh* mesh;
+    int firstIndex, indexCount;  // the part of the mesh drawn
     Matrix4 model;
+    const std::vector<Matrix4>* bones;  // a skinned mesh's bone matrices, else null
     Color color;
     GLuint texture;
-    Bounds box;       // world space
-    float viewDepth;  // of its box's middle, along the camera's forward axis
-    float farDepth;   // of its box's far end
+    GLuint emissionTexture;
+    Vector3 emission;
+    float alphaCutoff;  // above 0: cut out
+    Vector2 surface;    // the highlight's strength, how metallic
+    Bounds box;         // world space
+    float viewDepth;    // of its box's middle, along the camera's forward axis
+    float farDepth;     // of its box's far end
     BlendMode blend;
     bool unlit;
     bool mirrored;  // a negative scale turns its faces inside out
@@ -69,11 +76,13 @@ class SceneDrawer {
     std::vector<PointLight> points;                    // nearest to the eye first
   };
 
-  // The variants of the lit program (see SceneShaders.h), and the frame they last had the
-  // frame's uniforms for.
-  enum LitFeature { textured = 1, unlitColour = 2, shadowed = 4 };
+  // The variants of the lit and shadow programs (see SceneShaders.h), built when first needed;
+  // the frame a lit one last had the frame's uniforms for.
+  enum LitFeature { textured = 1, unlitColour = 2, shadowed = 4, masked = 8, emissionMapped = 16, skinned = 32 };
+  static constexpr int litVariantCount = 64;
   struct LitVariant {
     Shader shader;
+    bool tried = false, built = false;
     long long frame = -1;
   };
   struct FrameUniforms {
@@ -82,6 +91,10 @@ class SceneDrawer {
     Vector2 fogRange, normalOffset;
   };
 
+  // Builds the variant `features` of the lit program (and of the shadow one), once; false, said
+  // once on the log, when it does not build.
+  bool Prepare(World& world, int features);
+  static int FeaturesOf(const Item& item, bool sun);
   void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
               std::vector<Item>& transparent, std::vector<Item> (&casters)[2]);
   Lighting GatherLights(World& world, const Camera& camera) const;
@@ -96,22 +109,27 @@ class SceneDrawer {
   const Shader& UseLit(const Item& item, bool sun);
   // The texture content/textures/NAME.png, or 0 when it cannot be used (said once on the log).
   GLuint Texture(World& world, const std::string& name);
+  // A model's own image, uploaded once.
+  GLuint Texture(const std::shared_ptr<const sg::Texture>& image);
+  void SetBones(const Shader& shader, const Item& item);
 
   MeshCache meshes;
   PostEffects post;
   ParticleDrawer particles;
-  LitVariant litVariants[8];
+  LitVariant litVariants[litVariantCount];
   FrameUniforms frameUniforms;
   long long frameNumber = 0;
   const Shader* currentLit = nullptr;
-  int cullState = -1;  // what Cull last set: 0 none, 1 counter-clockwise faces kept, 2 clockwise ones kept
-  Shader depth, sky;
+  int cullState = -1;       // what Cull last set: 0 none, 1 counter-clockwise faces kept, 2 clockwise ones kept
+  Shader depthVariants[4];  // by masked / 8 + skinned / 32 of the lit features
+  Shader sky;
   GLuint emptyVertexArray = 0;
   int cascadeSize = fullCascade;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
   Matrix4 farCascadeDrawn{1.0f};  // the one the far half of the shadow map was last drawn with
   GLuint whiteTexture = 0;
   std::map<std::string, GLuint> textures;
+  std::map<const sg::Texture*, std::pair<std::shared_ptr<const sg::Texture>, GLuint>> images;
 };
 
 }  // namespace sg::app

@@ -6,8 +6,10 @@ namespace sg::app::shaders {
 inline constexpr int maxPointLights = 4;  // per renderer: those that reach it
 
 // One source, built in variants by defines: TEXTURED samples the material's texture, UNLIT
-// shows the colour as it is, SHADOWED looks the sun up in the shadow map. A branch on a uniform
-// would cost the same as both sides on the software renderer, which shades with lane masks.
+// shows the colour as it is, SHADOWED looks the sun up in the shadow map, MASKED cuts out what
+// is less opaque than the material's cutoff, EMISSION_MAP multiplies the glow by a texture and
+// SKINNED moves each vertex with up to four bones. A branch on a uniform would cost the same as
+// both sides on the software renderer, which shades with lane masks.
 inline constexpr const char* litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,7 +21,7 @@ uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(EMISSION_MAP)
 out vec2 vUv;
 #endif
 #ifdef SHADOWED
@@ -28,12 +30,24 @@ uniform vec2 uNormalOffset;  // per cascade: a texel and a half
 out vec3 vCascadeNear;
 out vec3 vCascadeFar;
 #endif
+#ifdef SKINNED
+layout(location = 4) in vec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uBones[MAX_BONES];  // each bone's mesh space to the world
+#endif
 void main() {
+#ifdef SKINNED
+  mat4 skin = uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y +
+              uBones[int(aBones.z)] * aWeights.z + uBones[int(aBones.w)] * aWeights.w;
+  vec4 world = skin * vec4(aPosition, 1.0);
+  vNormal = mat3(skin) * aNormal;
+#else
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorldPosition = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+#endif
+  vWorldPosition = world.xyz;
   vColor = aColor;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(EMISSION_MAP)
   vUv = aUv;
 #endif
 #ifdef SHADOWED
@@ -54,10 +68,20 @@ in vec3 vNormal;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(EMISSION_MAP)
 in vec2 vUv;
+#endif
+#ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
+#ifdef MASKED
+uniform float uAlphaCutoff;
+#endif
+#ifdef EMISSION_MAP
+uniform sampler2D uEmissionMap;
+#endif
+uniform vec3 uEmission;
+uniform vec2 uSurface;  // the highlight's strength; how metallic
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -96,6 +120,10 @@ void main() {
 #ifdef TEXTURED
   albedo *= texture(uTexture, vUv);
 #endif
+#ifdef MASKED
+  if (albedo.a < uAlphaCutoff) discard;
+  albedo.a = 1.0;
+#endif
 #ifdef UNLIT
   fragColor = albedo;
 #else
@@ -114,7 +142,7 @@ void main() {
   shine *= shine;
   float shadow = Lit();
   light += uLightColor * (diffuse * shadow);
-  vec3 specular = uLightColor * (step(0.0001, diffuse) * shine * 0.25 * shadow);
+  vec3 specular = uLightColor * mix(vec3(1.0), albedo.rgb, uSurface.y) * (step(0.0001, diffuse) * shine * uSurface.x * shadow);
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
     vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
@@ -122,23 +150,60 @@ void main() {
     float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
     light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * fade * fade;
   }
-  vec3 color = albedo.rgb * light + specular;
+  vec3 emission = uEmission;
+#ifdef EMISSION_MAP
+  emission *= texture(uEmissionMap, vUv).rgb;
+#endif
+  vec3 color = albedo.rgb * light + specular + emission;
   float fog = clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog * fog), albedo.a);
 #endif
 }
 )";
 
+// The shadow pass, in variants as the lit program: SKINNED, and MASKED, which reads the
+// texture's alpha to cut shadows out too.
 inline constexpr const char* depthVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+#ifdef SKINNED
+layout(location = 4) in vec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uBones[MAX_BONES];
+#endif
+#ifdef MASKED
+out vec2 vUv;
+#endif
+void main() {
+#ifdef SKINNED
+  mat4 skin = uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y +
+              uBones[int(aBones.z)] * aWeights.z + uBones[int(aBones.w)] * aWeights.w;
+  vec4 world = skin * vec4(aPosition, 1.0);
+#else
+  vec4 world = uModel * vec4(aPosition, 1.0);
+#endif
+#ifdef MASKED
+  vUv = aUv;
+#endif
+  gl_Position = uLightViewProjection * world;
+}
 )";
 
 inline constexpr const char* depthFragment = R"(
 precision highp float;
-void main() {}
+#ifdef MASKED
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform float uAlphaCutoff;
+uniform float uAlpha;
+#endif
+void main() {
+#ifdef MASKED
+  if (texture(uTexture, vUv).a * uAlpha < uAlphaCutoff) discard;
+#endif
+}
 )";
 
 // One triangle over the whole screen; each pixel finds its view direction from the far-plane

@@ -420,7 +420,7 @@ void HeroClimb::PullUp() {
 Routine HeroClimb::Overhang() {
   Enter(ClimbState::Overhang, "Overhang");
   co_await WaitSeconds(overhangHang);
-  if (!isClimbing) co_return;
+  if (LetGoMeanwhile(isOverhang)) co_return;
   Enter(ClimbState::Edge, "Edge");
   isOverhang = false;
 }
@@ -501,10 +501,11 @@ Routine HeroClimb::SpeedInterval(float min, float max) {
 // ---- helpers
 
 // The hero was released while a window was open (a ragdoll lets go of everything): the window
-// closes without bringing back a climb state, which would leave climbing stuck in it.
+// closes without bringing back a climb state, which would leave climbing stuck in it, and the
+// hold it was about leaves no pull-up or overhang behind for the next grab.
 bool HeroClimb::LetGoMeanwhile(bool& busy) {
   if (isClimbing) return false;
-  busy = false;
+  busy = isPullUp = isOverhang = false;
   return true;
 }
 

@@ -4,6 +4,7 @@
 // body along it, jumps, stops the hero dead when input ends and switches beam balancing by the
 // layer of the ground below.
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "hero/HeroChannels.h"
@@ -61,9 +62,9 @@ class HeroMotor : public Behaviour {
   MoveState moveState = MoveState::Normal;
   bool grounded = false;
   Vector3 evadeDir{0, 0, 0};
-  float tapSpeed = 0.3f;  // double-tap window, seconds
-  float lastTapTime = 0;
-  bool isDoubleTap = false;  // a roll is pushing the hero
+  float tapSpeed = 0.3f;                                        // double-tap window, seconds
+  float lastTapTime = -std::numeric_limits<float>::infinity();  // no tap yet: the first is no pair
+  bool isDoubleTap = false;                                     // a roll is pushing the hero
   std::string lastKey = " ";
   float curSpeed = 0;
   bool getsSpeed = false;  // the animation side dictates curSpeed

@@ -11,16 +11,18 @@
 #include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
 namespace sg {
 namespace {
 
-constexpr float fastStroke = 3;      // stroke factor beyond fastDiveAngle
-constexpr float sinkFactor = 1.5f;   // of the lift, pulling a hero above its depth down
-constexpr float speedEasing = 4;     // per second, toward 1 m/s above the speed limit
-constexpr float ragdollLift = 3;     // of the lift, on every ragdoll bone
-constexpr float ragdollTumble = 30;  // rad/s², the random turn of each bone
+constexpr float fastStroke = 3;       // stroke factor beyond fastDiveAngle
+constexpr float sinkFactor = 1.5f;    // of the lift, pulling a hero above its depth down
+constexpr float speedEasing = 4;      // per second, toward 1 m/s above the speed limit
+constexpr float ragdollLift = 3;      // of the lift, on every ragdoll bone under water
+constexpr float bearingDepth = 0.3f;  // metres under the surface where the water bears a whole bone
+constexpr float ragdollTumble = 30;   // rad/s², the random turn of each bone
 constexpr float restSqrSpeed = 0.001f;
 
 // Two distances count as equal when they read the same to the centimetre.
@@ -132,7 +134,10 @@ void HeroSwim::WaterRagdoll() {
     auto* body = bone->Owner().GetComponent<RigidBody>();
     if (!body) continue;
     body->SetDrag(waterDrag);
-    body->AddForce(ragdollLift * liftVector, ForceMode::Acceleration);
+    // The water bears a bone's weight as it goes under, and lifts it on top of that: a body
+    // floats with its bones just under the surface instead of sinking to the bottom.
+    const float borne = Clamp01((distY - bone->Position().y) / bearingDepth);
+    body->AddForce((ragdollLift * liftVector - PhysicsWorld::gravity) * borne, ForceMode::Acceleration);
     body->AddTorque(ragdollTumble * random.InsideUnitSphere(), ForceMode::Acceleration);
   }
   if (!rootB || !hPhys) return;

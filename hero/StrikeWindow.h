@@ -7,9 +7,9 @@
 
 namespace sg {
 
-// Keeps a strike volume (the trigger named "swordTip" that enemies' hit volumes know, on the
-// blade, a fist or a foot) awake only while one of the hero's attack clips leads, so a blade
-// that merely brushes an enemy, or a foot that walks into one, does not hurt it.
+// Keeps a strike volume (the trigger named "swordTip" on the blade, which enemies' hit volumes
+// know) awake only while one of the hero's attack clips leads, so a blade that merely brushes
+// an enemy does not hurt it.
 class StrikeWindow : public Behaviour {
  public:
   std::vector<std::string> clips;  // the clips that strike with this volume

@@ -599,8 +599,12 @@ void PhysicsWorld::Assemble(RigidBody& b) {
 
 void PhysicsWorld::Simulate(float step) {
   Refresh();
-  if (FollowTransforms()) Refresh();
+  // What game code moved since the last step, it moved over the frames in between.
+  const float span = std::max(step, movedOver);
+  movedOver = 0;
+  if (FollowTransforms(step, span)) Refresh();
   ApplyPending(step);
+  ForgetTriggerContacts();
   bullet->dynamics.stepSimulation(step, 0, step);  // exactly one step of `step` seconds
   aabbsStale = true;
   ApplyDrag(step);
@@ -617,7 +621,9 @@ bool PhysicsWorld::RefuseNonFinite(Transform& t, const WorldPose& pose, const Wo
   return true;
 }
 
-bool PhysicsWorld::FollowTransforms() {
+void PhysicsWorld::EndFrame() { movedOver += world.time.DeltaTime(); }
+
+bool PhysicsWorld::FollowTransforms(float step, float span) {
   bool rebuild = false;
   // Those refused for a pose that was not finite come in once it is.
   for (RigidBody* b : bodies)
@@ -650,7 +656,7 @@ bool PhysicsWorld::FollowTransforms() {
     }
     if (b->movePosition) pose.position = b->targetPosition;
     if (b->moveRotation) pose.rotation = b->targetRotation;
-    if (!pose.SamePlace(b->lastPose)) MoveBody(*b, pose);
+    if (!pose.SamePlace(b->lastPose)) MoveBody(*b, pose, step, span);
     if (b->hasChildSolids) rebuild |= FollowChildSolids(*b, pose);
   }
   for (Collider* c : colliders) {
@@ -667,13 +673,22 @@ bool PhysicsWorld::FollowTransforms() {
   return rebuild;
 }
 
-void PhysicsWorld::MoveBody(RigidBody& b, const WorldPose& pose) {
-  btTransform t = ToBullet(pose.position, pose.rotation) * ToBullet(b.comPosition, b.comRotation);
+void PhysicsWorld::MoveBody(RigidBody& b, const WorldPose& pose, float step, float span) {
+  const btTransform com = ToBullet(b.comPosition, b.comRotation);
+  btTransform t = ToBullet(pose.position, pose.rotation) * com;
   btRigidBody& rb = *b.body;
-  rb.setWorldTransform(t);  // a kinematic body travels there in the step, at the speed that takes
+  rb.setWorldTransform(t);  // a kinematic body travels there in the step
   if (!b.isKinematic) {
     rb.setInterpolationWorldTransform(t);
     rb.activate(true);
+  } else if (!b.movePosition && !b.moveRotation && span > step) {
+    // Moved by its transform over several frames' time, or one long frame's: it pushes what it
+    // meets at the speed of that move, not at the speed of making all of it in one step, which
+    // would throw a hero it walks into across the street.
+    const float before = 1 - step / span;
+    rb.setInterpolationWorldTransform(
+        ToBullet(Lerp(b.lastPose.position, pose.position, before), Slerp(b.lastPose.rotation, pose.rotation, before)) *
+        com);
   }
   b.lastPose.position = pose.position;
   b.lastPose.rotation = pose.rotation;
@@ -709,6 +724,17 @@ void PhysicsWorld::MoveAlone(Collider& c, const WorldPose& pose) {
   bullet->dynamics.updateSingleAabb(c.object.get());
   if (isStatic) WakeAround(*c.object);  // what it now meets
   c.lastPose = pose;
+}
+
+// A touch of a trigger holds only what this step finds. Bullet keeps a contact while it still
+// reads as touching, and one deep inside a volume goes on reading so when its object jumps out,
+// or passes out through another face: the touch would never end.
+void PhysicsWorld::ForgetTriggerContacts() {
+  btDispatcher& dispatcher = bullet->dispatcher;
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
+  }
 }
 
 void PhysicsWorld::ApplyPending(float step) {

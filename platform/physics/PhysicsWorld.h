@@ -28,8 +28,9 @@ struct RaycastHit {
 
 // Rigid-body physics on Bullet, reached through world.System<PhysicsWorld>(). Each fixed step,
 // after the physics-step hooks: transforms that game code moved go to the bodies, pending forces
-// apply, Bullet steps once, drag applies, poses go back to the transforms, then trigger exits,
-// trigger enters and collision enters are delivered, each in registration order of the pair.
+// apply, trigger contacts of the last step are dropped, Bullet steps once, drag applies, poses go
+// back to the transforms, then trigger exits, trigger enters and collision enters are delivered,
+// each in registration order of the pair.
 //
 // Queries see every enabled collider whose layer is in the mask, triggers included. A collider
 // that contains a ray's origin, or that a swept shape overlaps where it starts, is not hit.
@@ -63,6 +64,7 @@ class PhysicsWorld final : public WorldSystem {
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
   void Simulate(float fixedStep) override;
+  void EndFrame() override;  // after the late and GUI passes: the frame's time counts for moves
 
  private:
   friend class Collider;
@@ -104,11 +106,12 @@ class PhysicsWorld final : public WorldSystem {
   bool RefuseNonFinite(Transform& t, const WorldPose& pose, const WorldPose& last);
 
   // The parts of a simulation step, in order. FollowTransforms says whether to Refresh again.
-  bool FollowTransforms();
-  void MoveBody(RigidBody& b, const WorldPose& pose);
+  bool FollowTransforms(float step, float span);
+  void MoveBody(RigidBody& b, const WorldPose& pose, float step, float span);
   bool FollowChildSolids(RigidBody& b, const WorldPose& bodyPose);
   void MoveAlone(Collider& c, const WorldPose& pose);
   void ApplyPending(float step);
+  void ForgetTriggerContacts();
   void ApplyDrag(float step);
   void WritePoses();
   void DeliverEvents();
@@ -135,6 +138,7 @@ class PhysicsWorld final : public WorldSystem {
   bool rebindAll = false;
   bool writeOrderDirty = false;
   bool aabbsStale = false;
+  float movedOver = 0;  // game time of the frames since the last step
 };
 
 }  // namespace sg

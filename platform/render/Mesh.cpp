@@ -38,6 +38,11 @@ void Mesh::Clear() {
   colors.clear();
   uv.clear();
   triangles.clear();
+  subMeshes.clear();
+  boneWeights.clear();
+  boneNames.clear();
+  bindPoses.clear();
+  boneRests.clear();
   closed = false;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
 
 namespace sg {
 
@@ -13,6 +14,19 @@ struct Bounds {
   Vector3 Max() const { return center + extents; }
   bool Contains(const Vector3& p) const;
   void Encapsulate(const Vector3& p);
+};
+
+// A run of a mesh's triangles drawn with one material of the model it came from.
+struct SubMesh {
+  int firstIndex = 0;  // into Mesh::triangles
+  int indexCount = 0;
+  Material material;
+};
+
+// Up to four bones that move a vertex, with weights that add up to 1.
+struct BoneWeights {
+  glm::ivec4 bones{0, 0, 0, 0};  // into Mesh::bindPoses
+  Vector4 weights{0, 0, 0, 0};
 };
 
 // Triangle mesh data, shared between the components that show or collide with it.
@@ -28,9 +42,24 @@ struct Mesh {
   // Encloses a volume with every face outward, so that from outside its back faces are hidden
   // and drawing may skip them.
   bool closed = false;
+  // A model's: its triangles in runs, each with the model's material (empty: the whole mesh
+  // with the renderer's material).
+  std::vector<SubMesh> subMeshes;
+  // A skinned mesh's, per vertex; with, per bone, its name, the matrix from the mesh's space to
+  // the bone's when the skin was bound, and the bone's own place at rest in the mesh's space
+  // (where the file's skeleton stands). Empty for a rigid mesh.
+  std::vector<BoneWeights> boneWeights;
+  std::vector<std::string> boneNames;
+  std::vector<Matrix4> bindPoses;
+  std::vector<Matrix4> boneRests;
+  static constexpr int maxBones = 32;  // of one skin: what the shaders hold
+  // Loaded from a file and shared: never changed in place (MeshFilter::MutableMesh copies it),
+  // so drawing need not look for changes.
+  bool readOnly = false;
 
   Bounds ComputeBounds() const;
   void RecalculateNormals();
+  bool Skinned() const { return !boneWeights.empty(); }
   // Removes all vertex data and triangles, keeping the name; what is left encloses nothing.
   void Clear();
 };

@@ -7,8 +7,10 @@ namespace sg {
 Mesh& MeshFilter::MutableMesh() {
   if (!mesh)
     mesh = std::make_shared<Mesh>();
-  else if (mesh.use_count() > 1)
+  else if (mesh.use_count() > 1 || mesh->readOnly) {
     mesh = std::make_shared<Mesh>(*mesh);
+    mesh->readOnly = false;
+  }
   return *mesh;
 }
 

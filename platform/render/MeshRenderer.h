@@ -9,10 +9,4 @@ class MeshRenderer : public Renderer {
   const Mesh* DrawnMesh() const override;
 };
 
-// A renderer for a character's skinned body; the desktop build poses it from the skeleton.
-class SkinnedMeshRenderer : public Renderer {
- public:
-  const Mesh* DrawnMesh() const override { return mesh.get(); }
-};
-
 }  // namespace sg

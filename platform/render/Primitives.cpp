@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "platform/core/SceneLoader.h"
 #include "platform/math/Trig.h"
 
 namespace sg::Primitives {
@@ -158,10 +157,8 @@ std::shared_ptr<Mesh> Plane(const Vector2& size) {
   return m;
 }
 
-namespace {
-
 // Scenes share one copy of each default primitive; holders that change a mesh copy it first.
-std::shared_ptr<Mesh> LoadPrimitive(World&, const std::string& name, std::string* error) {
+std::shared_ptr<Mesh> Find(const std::string& name, std::string* error) {
   static const std::map<std::string, std::shared_ptr<Mesh> (*)()> makers = {
       {"primitive:box", [] { return Box(); }},         {"primitive:sphere", [] { return Sphere(); }},
       {"primitive:capsule", [] { return Capsule(); }}, {"primitive:cylinder", [] { return Cylinder(); }},
@@ -172,16 +169,13 @@ std::shared_ptr<Mesh> LoadPrimitive(World&, const std::string& name, std::string
   if (maker == makers.end()) {
     if (error)
       *error = "unknown mesh \"" + name +
-               "\": expected primitive:box, primitive:sphere, primitive:capsule, primitive:cylinder or primitive:plane";
+               "\": expected primitive:box, primitive:sphere, primitive:capsule, primitive:cylinder, primitive:plane "
+               "or models/FILE.glb#NODE";
     return nullptr;
   }
   auto& mesh = made[name];
   if (!mesh) mesh = maker->second();
   return mesh;
 }
-
-const bool registered = (RegisterAssetLoader<Mesh>(LoadPrimitive), true);
-
-}  // namespace
 
 }  // namespace sg::Primitives

@@ -3,6 +3,7 @@
 // a new mesh; scenes name the default sizes as "primitive:box", "primitive:sphere",
 // "primitive:capsule", "primitive:cylinder" and "primitive:plane".
 #include <memory>
+#include <string>
 
 #include "platform/render/Mesh.h"
 
@@ -15,5 +16,8 @@ std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f);
 std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f);
 // Lies in the x-z plane and faces up; size is along x and z.
 std::shared_ptr<Mesh> Plane(const Vector2& size = {10, 10});
+// "primitive:box" and the others at their default sizes, one shared copy each; null with a
+// message for another name.
+std::shared_ptr<Mesh> Find(const std::string& name, std::string* error);
 
 }  // namespace sg::Primitives

@@ -47,6 +47,5 @@ SG_COMPONENT(Renderer, Behaviour) {
   t.Property("isVisible", &Renderer::IsVisible);
 }
 SG_COMPONENT(MeshRenderer, Renderer) {}
-SG_COMPONENT(SkinnedMeshRenderer, Renderer) {}
 
 }  // namespace sg

@@ -16,11 +16,12 @@ class Renderer : public Behaviour {
   std::shared_ptr<Mesh> mesh;
   Material material;
 
-  // The mesh that is drawn: for a MeshRenderer its own, else its object's MeshFilter's.
+  // The mesh that is drawn: for a MeshRenderer its own, else its object's MeshFilter's. A model's
+  // mesh brings its materials, which `material` tints (see Material::Under).
   virtual const Mesh* DrawnMesh() const = 0;
   // The drawn mesh's box in world space (a box around its transformed box); without a mesh, an
   // empty box at the object's position.
-  Bounds WorldBounds() const;
+  virtual Bounds WorldBounds() const;
   bool IsVisible() const { return visible; }
 
   void OnEnable() override;

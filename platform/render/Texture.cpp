@@ -1,7 +1,11 @@
 #include "platform/render/Texture.h"
 
+#include <fmt/format.h>
 #include <stb/stb_image.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/SceneLoader.h"
@@ -19,12 +23,36 @@ class TextureCache : public WorldSystem {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string name, std::string* error) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    if (error) *error = file.string() + ": " + stbi_failure_reason();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = file.string() + ": cannot be read";
     return nullptr;
   }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string e;
+  std::shared_ptr<Texture> texture = Decode(bytes.data(), bytes.size(), std::move(name), &e);
+  if (!texture && error) *error = file.string() + ": " + e;
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return nullptr;
+  };
+  // stb gives no reason for some damaged files.
+  auto unreadable = [&] {
+    const char* reason = stbi_failure_reason();
+    return fail(std::string("not a readable image (") + (reason ? reason : "damaged") + ")");
+  };
+  if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("too large to be an image");
+  int length = static_cast<int>(size), w = 0, h = 0, channels = 0;
+  // The size comes from the header, before a huge image is decoded.
+  if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return unreadable();
+  if (w > maxSide || h > maxSide)
+    return fail(fmt::format("the image is {} x {}, larger than {} a side", w, h, maxSide));
+  unsigned char* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
+  if (!data) return unreadable();
   std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return Create(std::move(name), w, h, std::move(rgba));

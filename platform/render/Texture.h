@@ -15,9 +15,13 @@ namespace sg {
 class Texture {
  public:
   static constexpr const char* assetTypeName = "Texture";
+  // Larger images are refused: a small file can declare a huge one (16 384 a side takes 1 GB).
+  static constexpr int maxSide = 4096;
 
   // Null, with what went wrong in `error`, when the file cannot be read as an image.
   static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string name, std::string* error);
+  // From an encoded image (PNG, JPEG, ...) in memory, as Load.
+  static std::shared_ptr<Texture> Decode(const uint8_t* bytes, size_t size, std::string name, std::string* error);
   static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<uint8_t> rgba);
   // "textures/NAME" from the world's content, loaded once per world.
   static std::shared_ptr<Texture> Find(World& world, const std::string& name, std::string* error = nullptr);

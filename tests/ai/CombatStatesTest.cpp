@@ -21,6 +21,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace sg::test {
 
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Attack, AttackPointTest,
 
 TEST_F(AttackTest, UnseenTheClipIsSimulatedFromFrameTimeAndTheAttackClipsLength) {
   player->cullingType = CullingType::BasedOnRenderers;
-  attack->skinnedMeshRenderer = enemy.AddComponent<MeshRenderer>();  // never drawn, so never visible
+  attack->skinnedMeshRenderer = enemy.AddComponent<SkinnedMeshRenderer>();  // never drawn, so never visible
   attack->attackAnimName = "swing";
   player->State("swing")->SetNormalizedTime(0.25f);  // not what the attack reads
   Begin(attack);

@@ -388,5 +388,16 @@ TEST_F(MovementTest, ChangeReplacesTheAgentOnceAndChangeTagRetags) {
   EXPECT_EQ(world.Find("Enemy"), nullptr);
 }
 
+// Nothing to turn into: the enemy stays, idle in the state, and the setting is reported once.
+TEST_F(MovementTest, ChangeWithoutATemplateLeavesTheAgentAndSaysSo) {
+  ChangeState& change = Add<ChangeState>();
+  Begin(&change);
+  Frames(3);
+  EXPECT_NE(world.Find("Enemy"), nullptr);
+  EXPECT_EQ(fsm->currentState, &change);
+  EXPECT_EQ(world.log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(world.log.Contains(LogLevel::Error, "changeInto is not set; the enemy stays as it is"));
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -12,6 +12,7 @@
 #include "ai/PatrolState.h"
 #include "ai/Projectile.h"
 #include "hero/HeroAnim.h"
+#include "platform/animation/ClipPlayer.h"
 #include "platform/core/World.h"
 
 namespace sg::test {
@@ -187,36 +188,20 @@ TEST_F(SandboxFightTest, TheSentrysBlowsLandAtTheirClipPointThenItDefendsAndAPas
   EXPECT_EQ(anim->zivoty, 0);
 }
 
-// The hero wins with its sword combo or its fists; the enemy reacts to the hits and dies.
-enum class Weapon { Sword, Fists };
-struct ComboCase {
-  const char* name;
-  Weapon weapon;
-};
-class HeroComboTest : public SandboxFightTest, public ::testing::WithParamInterface<ComboCase> {};
-
-TEST_P(HeroComboTest, TheHerosComboHurtsAndKillsTheSwordFighter) {
+// The hero wins with its sword combo; the enemy reacts to the hits and dies.
+TEST_F(SandboxFightTest, TheHerosSwordComboHurtsAndKillsTheSwordFighter) {
   AIBehaviors& sentry = Only("Sentry");
   anim->zivoty = 1000;  // it is the enemy's death this test is after
   Frames(5);
   Face(sentry, 1.2f);
-  if (GetParam().weapon == Weapon::Sword)
-    anim->vytahnoutMec();
-  else
-    anim->weaponState = HeroAnim::WeaponState::Unarmed;  // the fists selected
-  Frames(40);                                            // the sword is drawn
+  anim->vytahnoutMec();
+  Frames(40);  // the sword is drawn
   float health = sentry.health;
   std::vector<float> losses;
   for (int i = 0; i < 1500 && StateOf(sentry) != "Dead"; ++i) {
     Face(sentry, 1.1f);  // the hero stands its ground
-    if (i % 11 == 0) {
-      if (GetParam().weapon == Weapon::Sword)
-        anim->atttack();
-      else
-        world.input.PressKey("LeftControl");
-    }
+    if (i % 11 == 0) anim->atttack();
     Frames(1);
-    world.input.ReleaseKey("LeftControl");
     if (sentry.health != health) losses.push_back(health - sentry.health);
     health = sentry.health;
   }
@@ -228,9 +213,29 @@ TEST_P(HeroComboTest, TheHerosComboHurtsAndKillsTheSwordFighter) {
   Frames(static_cast<int>(9 / frame));
   EXPECT_FALSE(body) << "the body is removed a while after death";
 }
-INSTANTIATE_TEST_SUITE_P(Fights, HeroComboTest,
-                         ::testing::Values(ComboCase{"Sword", Weapon::Sword}, ComboCase{"Fists", Weapon::Fists}),
-                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only the blade hurts: punches and kicks land on the enemy's hit volume and cost it nothing.
+TEST_F(SandboxFightTest, FistsAndFeetDoNotHurtTheSwordFighter) {
+  AIBehaviors& sentry = Only("Sentry");
+  anim->zivoty = 1000;
+  Frames(5);
+  anim->weaponState = HeroAnim::WeaponState::Unarmed;  // the fists selected
+  std::vector<std::string> played;
+  for (int i = 0; i < 600 && sentry.health == 100; ++i) {
+    Face(sentry, 1.1f);
+    if (i % 11 == 0) world.input.PressKey(i % 22 == 0 ? "LeftControl" : "LeftAlt");
+    Frames(1);
+    world.input.ReleaseKey("LeftControl");
+    world.input.ReleaseKey("LeftAlt");
+    for (const char* clip : {"unarmed_punch1", "unarmed_kick1"})
+      if (hero->GetComponent<ClipPlayer>()->IsPlaying(clip) &&
+          std::find(played.begin(), played.end(), clip) == played.end())
+        played.push_back(clip);
+  }
+  EXPECT_EQ(played.size(), 2u) << "both punches and kicks were thrown";
+  EXPECT_FLOAT_EQ(sentry.health, 100);
+  EXPECT_FALSE(Visited("GotHit"));
+}
 
 // The lookout's first arrow, at a hero that stands or steps out of its way.
 struct ShotCase {

@@ -54,7 +54,8 @@ TEST(TriggerSceneTest, AnEnemysTriggersAreWiredInItsSceneFile) {
   EXPECT_EQ(world.log.Count(LogLevel::Error), 1);
   EXPECT_TRUE(world.log.Contains(
       LogLevel::Error,
-      "enemy \"Guard\": CurrentStateTrigger on \"Guard/Triggers\": checkState is not set; it never fires"));
+      "enemy \"Guard\": CurrentStateTrigger on \"Guard/Triggers\": checkState is not set; no state is it, so Is "
+      "never fires and IsNot always does"));
 }
 
 }  // namespace

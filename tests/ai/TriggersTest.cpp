@@ -149,6 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSettingCase{"NoCheckState", "CurrentStateTrigger",
                        [](SceneObject& o) -> BaseTrigger& { return *o.AddComponent<CurrentStateTrigger>(); }, false},
+        // No state is the one it does not name: it fires while any state runs.
+        BadSettingCase{"NoCheckStateIsNot", "CurrentStateTrigger",
+                       [](SceneObject& o) -> BaseTrigger& {
+                         auto* t = o.AddComponent<CurrentStateTrigger>();
+                         t->isOrNot = IsAndIsNot::IsNot;
+                         return *t;
+                       },
+                       true},
         BadSettingCase{"UnknownKey", "KeyDownTrigger",
                        [](SceneObject& o) -> BaseTrigger& {
                          auto* t = o.AddComponent<KeyDownTrigger>();

@@ -304,6 +304,34 @@ TEST_F(ClimbTest, LetGoDuringAWindowTheWindowBringsNoStateBack) {
   EXPECT_EQ(climb->climbState, State::WallJump);
 }
 
+// A ragdoll during an overhang hang lets go of the roof; the next plain edge is no overhang.
+TEST_F(ClimbTest, ARagdollDuringAnOverhangHangLeavesNoOverhangForTheNextHold) {
+  Stand();
+  SceneObject& roof = AddHold("climbObjectOh", {0, 3.2f, 0.4f});
+  PressE();
+  ASSERT_TRUE(UntilState(State::Overhang));
+  HeroPhysic* physic = hero->GetComponent<HeroPhysic>();
+  physic->start = true;
+  Frames(1);
+  ASSERT_TRUE(physic->isRagdoll);
+  ASSERT_FALSE(climb->isClimbing);
+  for (int i = 0; i < 500 && (physic->isRagdoll || !motor->canMove); ++i) Frames(1);
+  Frames(120);  // past the end of the hang that the ragdoll cut short
+  EXPECT_FALSE(climb->isOverhang);
+  EXPECT_FALSE(climb->isPullUp);
+
+  world.Destroy(&roof);
+  Stand();
+  const Transform& at = hero->GetTransform();
+  AddHold("climbObject", at.Position() + at.Forward() * 0.4f + Vector3{0, 3.2f, 0}, at.EulerAngles().y);
+  watch.events.clear();
+  PressE();
+  ASSERT_TRUE(UntilState(State::Edge));
+  Frames(120);
+  EXPECT_EQ(Join(watch.events), "WallJump Edge");
+  EXPECT_EQ(climb->climbState, State::Edge);
+}
+
 // ---- letting go
 
 TEST_F(ClimbTest, DroppingCostsTwoMetresPerSecondAndLeavesTheHeroUprightAsItGrabbed) {

@@ -20,13 +20,11 @@ class HeroAnimFixture : public HeroFixture {
   HeroAnimFixture() : anim(hero->GetComponent<HeroAnim>()), player(hero->GetComponent<ClipPlayer>()) {}
 
   // Until the hero has touched down and stands in its resting state, and one step more: the
-  // last landing step holds the motor's own speeds back for its next step. Also past the first
-  // double-tap window of the game's clock, so that a first key press is no roll.
+  // last landing step holds the motor's own speeds back for its next step.
   void Stand() {
     for (int i = 0; i < 100 && (anim->mainState == MainState::Landing || anim->mainState == MainState::Falling); ++i)
       Frames(1);
     Frames(1);
-    while (world.time.GameTime() <= motor->tapSpeed) Frames(1);
     ASSERT_TRUE(motor->grounded);
     ASSERT_TRUE(anim->mainState == MainState::Normal || anim->mainState == MainState::Combat);
   }

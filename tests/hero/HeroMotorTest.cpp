@@ -23,7 +23,7 @@ class HeroMotorTest : public test::HeroFixture {
     motor->doEvadeDel.Add([this](const std::string& s) { raised.push_back("evade " + s); });
     motor->doSneakDel.Add([this](bool b) { raised.push_back(b ? "sneak on" : "sneak off"); });
   }
-  // Past the first double-tap window of the game's clock, standing on the ground.
+  // Standing on the ground.
   void Settle() {
     Frames(20);
     ASSERT_TRUE(motor->grounded);
@@ -77,6 +77,20 @@ TEST_F(HeroMotorTest, TwoPressesOfDifferentKeysWithinTheWindowRollTheWayTheAxesP
   Frames(1);
   EXPECT_NEAR(-Velocity().z, (before + 0.7f) * (1 - 6.5f * frameTime), 1e-3f);
   EXPECT_EQ(motor->moveState, MoveState::Evade);
+}
+
+// No tap comes before the first: a press just after the game starts is a single tap, and the
+// next one within the window makes the pair.
+TEST_F(HeroMotorTest, APressJustAfterTheStartIsASingleTap) {
+  Frames(1);
+  Tap("W");
+  EXPECT_LT(world.time.GameTime(), motor->tapSpeed);
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_FALSE(motor->isDoubleTap);
+  EXPECT_NE(motor->moveState, MoveState::Evade);
+  Tap("W");
+  EXPECT_EQ(Raised(), Names{"evade W"});
+  EXPECT_TRUE(motor->isDoubleTap);
 }
 
 TEST_F(HeroMotorTest, PressesFurtherApartThanTheWindowDoNotRoll) {

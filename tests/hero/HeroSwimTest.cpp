@@ -243,24 +243,32 @@ TEST_F(HeroSwimTest, ClimbingPausesSwimming) {
   EXPECT_EQ(raised, 1) << "swimming goes on";
 }
 
-// A ragdoll in the pool is buoyed (less than gravity pulls) and turned about; it sinks, comes to
-// rest and ends. The hero then rises and swims on.
-TEST_F(HeroSwimTest, ARagdollInWaterDriftsUntilItRests) {
+// A ragdoll in the pool floats up to the surface and tumbles there until it rests; the hero
+// then swims on at its depth.
+TEST_F(HeroSwimTest, ARagdollInWaterFloatsAndTumblesUntilItRests) {
   Float();
   physic->start = true;
   Frames(1);
   ASSERT_TRUE(physic->isRagdoll);
   Transform* root = Bone("root");
-  const Vector3 from = root->Position();
-  float drift = 0;
+  Transform* head = Bone("head");
+  bool surfaced = false;
+  float deepest = 0, tumbled = 0;
+  const Quaternion lying = root->Rotation();
   ASSERT_TRUE(RunUntil(
       [&] {
-        drift = std::max(drift, Distance(root->Position(), from));
+        const float depth = surface - root->Position().y;
+        surfaced = surfaced || depth < 0.3f;
+        if (surfaced) deepest = std::max(deepest, depth);
+        tumbled = std::max(tumbled, Angle(lying, root->Rotation()));
         return !events.empty() && events.back() == "End";
       },
       30));
-  EXPECT_GT(drift, 0.3f) << "the water moves the body";
-  EXPECT_FLOAT_EQ(Bone("head")->Owner().GetComponent<RigidBody>()->Drag(), swim->waterDrag);
+  EXPECT_TRUE(surfaced);
+  EXPECT_LT(surface - root->Position().y, 0.5f) << "it rests at the surface";
+  EXPECT_LT(deepest, 0.8f) << "once up, it stays afloat";
+  EXPECT_GT(tumbled, 20.0f) << "the water turns the body about";
+  EXPECT_FLOAT_EQ(head->Owner().GetComponent<RigidBody>()->Drag(), swim->waterDrag);
   EXPECT_TRUE(swim->isSwimming);
   EXPECT_FALSE(body->UseGravity());
   EXPECT_TRUE(RunUntil([&] { return anim->mainState == MainState::Swimming && std::abs(Depth() - 1.6f) < 0.2f; }, 10))

@@ -61,6 +61,69 @@ TEST_F(EventTest, LeavingTheWorldEndsATouch) {
   }
 }
 
+// Every enter gets its exit, however the object leaves and through whichever face. The volume is
+// tilted, so that just past a face the two still overlap in their bounding boxes and only the
+// shapes tell that the touch is over; the object starts by the opposite face, where the contact
+// first found points the other way.
+TEST_F(EventTest, EveryEnterGetsItsExitHoweverTheObjectLeaves) {
+  struct Way {
+    const char* label;
+    bool probe;  // a kinematic body with a trigger sphere, as the camera's water probe; else a ball
+    void (*leave)(World&, SceneObject& mover, const Vector3& outside);
+  };
+  const Way ways[] = {
+      {"moved through by its velocity", false,
+       [](World&, SceneObject& m, const Vector3& outside) {
+         RigidBody& body = *m.GetComponent<RigidBody>();
+         body.SetVelocity((outside - m.GetTransform().Position()) / 0.5f);  // out in 25 steps
+       }},
+      {"teleported", false,
+       [](World&, SceneObject& m, const Vector3& outside) { m.GetTransform().SetPosition(outside); }},
+      {"probe teleported", true,
+       [](World&, SceneObject& m, const Vector3& outside) { m.GetTransform().SetPosition(outside); }},
+      {"probe sent by MovePosition", true,
+       [](World&, SceneObject& m, const Vector3& outside) { m.GetComponent<RigidBody>()->MovePosition(outside); }},
+      {"collider disabled", false,
+       [](World&, SceneObject& m, const Vector3&) { m.GetComponent<Collider>()->SetEnabled(false); }},
+      {"deactivated", false, [](World&, SceneObject& m, const Vector3&) { m.SetActive(false); }},
+      {"destroyed", false, [](World& w, SceneObject& m, const Vector3&) { w.Destroy(&m); }},
+  };
+  struct Face {
+    const char* label;
+    Vector3 axis;  // in the volume's own frame
+  };
+  const Face faces[] = {{"+x", {1, 0, 0}},  {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}},
+                        {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}},  {"-z", {0, 0, -1}}};
+  const Vector3 half{3, 2, 4};
+  float z = 0;
+  for (const Way& way : ways)
+    for (const Face& face : faces) {
+      const std::string label = std::string(way.label) + " out through " + face.label;
+      const Vector3 centre{0, 0, z += 40};
+      BoxCollider& water = Volume(Box("Water", centre, half * 2.0f));
+      water.GetTransform().SetRotation(Euler(25, 35, 15));
+      Listen(water.Owner());
+      const float reach = std::abs(Dot(face.axis, half));
+      const Vector3 along = water.GetTransform().TransformDirection(face.axis);
+      SceneObject& mover = Make("Mover", centre - along * (reach - 0.5f));
+      SphereCollider& sphere = With<SphereCollider>(mover);
+      sphere.SetRadius(0.2f);
+      sphere.SetTrigger(way.probe);
+      RigidBody& body = With<RigidBody>(mover);
+      body.SetKinematic(way.probe);
+      body.SetUseGravity(false);
+      journal.clear();
+      Steps(3);
+      Ref<SceneObject> left(&mover);
+      way.leave(world, mover, centre + along * (reach + 0.6f));
+      Steps(40);
+      EXPECT_EQ(journal, (Journal{"Water enter Mover", "Water exit Mover"})) << label;
+      world.Destroy(&water.Owner());
+      if (left) world.Destroy(left.Get());
+      Steps(1);
+    }
+}
+
 TEST_F(EventTest, ReenablingStartsANewTouch) {
   Collider& volume = Volume(Box("V", {0, 0, 0}, {2, 2, 2}));
   RigidBody& ball = Ball("Ball", {0, 0, 0}, 0.25f);

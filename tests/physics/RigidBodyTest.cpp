@@ -110,6 +110,35 @@ TEST_F(RigidBodyTest, KinematicBodyIgnoresForcesAndPushesOthers) {
   EXPECT_GT(Position(crate).x, 1.9f);  // pushed ahead of the plow
 }
 
+// Moved by its transform, a kinematic body pushes at the speed it is moved at, whatever the
+// frame rate: a long frame's move made in one step must not throw what it meets.
+TEST_F(RigidBodyTest, AKinematicBodyMovedByItsTransformPushesAtItsOwnSpeedAtAnyFrameRate) {
+  const struct {
+    const char* label;
+    float frame;
+  } rates[] = {{"a step a frame", kStep},
+               {"60 frames a second", 1 / 60.0f},
+               {"10 frames a second", 0.1f},
+               {"the longest frame", Time::maximumDeltaTime}};
+  float z = 0;
+  for (const auto& rate : rates) {
+    z += 10;
+    RigidBody& crate = Ball("Crate", {0, 0.5f, z});
+    crate.SetFreezeRotation(true);
+    crate.SetUseGravity(false);
+    SceneObject& plow = Box("Plow", {-3, 0.5f, z}).Owner();
+    With<RigidBody>(plow).SetKinematic(true);
+    float fastest = 0;
+    for (float t = 0; t < 3; t += rate.frame) {
+      plow.GetTransform().Translate({2 * rate.frame, 0, 0}, Space::World);  // 2 m/s
+      Frames(1, rate.frame);
+      fastest = std::max(fastest, Magnitude(crate.Velocity()));
+    }
+    EXPECT_GT(Position(crate).x, 1.5f) << rate.label << ": pushed ahead of the plow";
+    EXPECT_LT(fastest, 3.0f) << rate.label;
+  }
+}
+
 TEST_F(RigidBodyTest, FrozenRotationIgnoresTorqueAndContacts) {
   Box("Ledge", {-1, 0.5f, 0}, {2, 1, 2});  // supports only half of what lands on it
   auto drop = [&](const std::string& name, float z, bool frozen) -> RigidBody& {

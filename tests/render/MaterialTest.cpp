@@ -17,8 +17,12 @@ TEST(MaterialTest, OnlyAnOpaqueMaterialOfFullAlphaIsSolid) {
       {"transparent: fades by its vertices", BlendMode::Transparent, 1, false},
       {"additive", BlendMode::Additive, 1, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ((Material{{1, 1, 1, c.alpha}, "", c.blend, false}).IsSolid(), c.solid) << c.name;
+  for (const Case& c : cases) {
+    Material m;
+    m.color.a = c.alpha;
+    m.blend = c.blend;
+    EXPECT_EQ(m.IsSolid(), c.solid) << c.name;
+  }
 }
 
 using MaterialSceneTest = WorldTest;

@@ -3,6 +3,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace sg {
 namespace {
