@@ -28,7 +28,7 @@ void GetHelpState::HelpAnotherFSM(const Vector3& helpTargetPosition, AIBehaviors
 }
 
 SG_COMPONENT(GetHelpState, CooldownableState) {
-  t.Field("helpRadius", &GetHelpState::helpRadius);
+  t.Field("helpRadius", &GetHelpState::helpRadius).Range(0, maxLength);
   t.Field("helpTag", &GetHelpState::helpTag);
 }
 

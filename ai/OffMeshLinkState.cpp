@@ -128,7 +128,7 @@ Routine OffMeshLinkState::DoFall(float startY, Vector3 endLocation, float durati
 SG_COMPONENT(OffMeshLinkState, BaseState) {
   t.Field("jumpDelay", &OffMeshLinkState::jumpDelay);
   t.Field("jumpTime", &OffMeshLinkState::jumpTime);
-  t.Field("jumpHeight", &OffMeshLinkState::jumpHeight);
+  t.Field("jumpHeight", &OffMeshLinkState::jumpHeight).Range(0, maxLength);
   t.Field("jumpDuration", &OffMeshLinkState::jumpDuration);
   t.Field("fallDistance", &OffMeshLinkState::fallDistance);
   t.Field("fallDuration", &OffMeshLinkState::fallDuration);

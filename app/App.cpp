@@ -101,6 +101,7 @@ int App::Start() {
     Say(error);
     return 1;
   }
+  if (!instanceLock->Held()) wo.storePath.clear();
   // Automated runs repeat themselves; a player's runs differ.
   wo.seed = options.seed         ? *options.seed
             : options.frames > 0 ? 1
@@ -110,7 +111,8 @@ int App::Start() {
   wo.echoLog = true;
   world = std::make_unique<World>(wo);
   if (options.profile) profile.Enable();
-  storeNotice.text = world->Store().Damage();
+  if (!instanceLock->Held()) world->log.Error("{}", instanceLock->Problem());
+  storeNotice.text = instanceLock->Held() ? world->Store().Notice() : instanceLock->Problem();
 
   std::vector<std::string> scenes = world->BuildScenes(&error);
   if (scenes.empty()) {
@@ -151,9 +153,10 @@ int App::Start() {
     world->log.Info("no sound device ({}); playing silent", error);
   world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
   KeyValueStore& store = world->Store();
-  renderScale = std::clamp(options.renderScale            ? *options.renderScale
-                           : store.HasKey(renderScaleKey) ? store.GetFloat(renderScaleKey)
-                                                          : options.defaultRenderScale,
+  renderScale = std::clamp(options.renderScale ? *options.renderScale
+                           : store.HasKey(renderScaleKey)
+                               ? store.GetFloatIn(renderScaleKey, minRenderScale, 1, options.defaultRenderScale)
+                               : options.defaultRenderScale,
                            minRenderScale, 1.0f);
   world->System<UriOpener>().SetHandler([this](const std::string& page) { links.Open(page); });
   world->System<Advertisement>().interactive = true;  // the house ad waits for the player

@@ -49,6 +49,14 @@ void DrawButton(ImDrawList& list, const Screen& screen, const UIButton& button, 
   list.AddRect(a, b, ToImColor(Color{1, 1, 1, 1}, button.IsPressed() ? 0.9f : 0.35f), rounding, 0, 2.0f);
 }
 
+// A picture on a button (its icon) turns dark while the button is held, over the lit face.
+Color IconColor(const SceneObject& o, const Color& color) {
+  const Transform* parent = o.GetTransform().Parent();
+  const UIButton* button = parent ? parent->Owner().GetComponent<UIButton>() : nullptr;
+  if (!button || !button->IsPressed()) return color;
+  return {0.08f, 0.1f, 0.16f, color.a};
+}
+
 // Lines centred in the rectangle, each run in its colour.
 void DrawLabel(ImDrawList& list, ImFont* font, const Screen& screen, const UILabel& label, const Rect& r,
                float canvasScale) {
@@ -135,7 +143,7 @@ void DrawSlider(ImDrawList& list, const Screen& screen, const UISlider& slider, 
   float x = a.x + (b.x - a.x) * slider.GetValue();
   list.AddRectFilled({a.x, mid - track * 0.5f}, {b.x, mid + track * 0.5f}, ToImColor(Color{0, 0, 0, 0.5f}), track);
   list.AddRectFilled({a.x, mid - track * 0.5f}, {x, mid + track * 0.5f}, ToImColor(slider.color, 0.85f), track);
-  float knob = h * (slider.IsDragged() ? 0.5f : 0.42f);
+  float knob = h * (slider.IsDragged() ? UISlider::knobRadius : 0.42f);
   list.AddCircleFilled({x, mid}, knob, ToImColor(slider.color));
   list.AddCircle({x, mid}, knob, ToImColor(Color{0, 0, 0, 0.5f}), 0, 2.0f);
 }
@@ -155,7 +163,7 @@ void DrawScreenElements(ImDrawList& list, GuiTextures& textures, ImFont* font, c
     if (auto* t = dynamic_cast<const ScreenTexture*>(e); t && t->texture)
       DrawImage(list, textures, screen, t->texture, t->color, r, {0.5f, 0.5f}, 0);
     else if (auto* text = dynamic_cast<const ScreenText*>(e))
-      DrawText(list, font, text->fontSize / screen.pixelsPerPoint,
+      DrawText(list, font, text->ScaledFontSize() / screen.pixelsPerPoint,
                screen.Point({r.x + r.width * 0.5f, r.y + r.height * 0.5f}), text->color, text->text);
   }
 }
@@ -205,7 +213,7 @@ void HudDrawer::Draw(const World& world, ImFont* font, float pixelsPerPoint) {
       if (const UIPanel* panel = o.GetComponent<UIPanel>(); panel && panel->IsActiveAndEnabled())
         DrawPanel(list, textures, screen, *panel, r);
       if (const UIImage* image = o.GetComponent<UIImage>())
-        DrawImage(list, textures, screen, image->texture, image->color, r, rect->pivot, image->rotation);
+        DrawImage(list, textures, screen, image->texture, IconColor(o, image->color), r, rect->pivot, image->rotation);
       if (const UIButton* button = o.GetComponent<UIButton>(); button && button->IsActiveAndEnabled())
         DrawButton(list, screen, *button, r);
       if (const UIToggle* toggle = o.GetComponent<UIToggle>(); toggle && toggle->IsActiveAndEnabled())

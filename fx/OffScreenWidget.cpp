@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/math/Trig.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ScreenElement.h"
 #include "platform/waypoints/Waypoint.h"
 #include "platform/waypoints/WaypointRegistry.h"
 
@@ -73,6 +74,18 @@ void OffScreenWidget::Position(Vector3 screenPos) {
   }
   throw std::logic_error("OffScreenWidget on \"" + Owner().Path() + "\": off-screen style " +
                          std::to_string(static_cast<int>(registry->offScreenStyle)) + " is not implemented");
+}
+
+Rect OffScreenWidget::ScreenBox() const {
+  Rect box = WaypointWidget::ScreenBox();
+  const RotatableGUITexture* arrow = m_Arrow.Get();
+  if (!arrow || !arrow->Owner().ActiveInHierarchy()) return box;
+  const Input& input = GetWorld().input;
+  float scale = ScreenElement::ScreenScale(GetWorld());
+  float reach = (glm::length(arrow->GetPivot()) + std::max(arrow->GetSize().x, arrow->GetSize().y) * 0.5f) * scale;
+  Vector3 at = GetTransform().Position();
+  Vector2 centre{at.x * static_cast<float>(input.ScreenWidth()), at.y * static_cast<float>(input.ScreenHeight())};
+  return Union(box, {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach});
 }
 
 void OffScreenWidget::Enable(bool enable) {

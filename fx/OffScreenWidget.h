@@ -18,6 +18,8 @@ class OffScreenWidget : public WaypointWidget {
 
   // Degrees from straight up to `fromCentre`, clockwise on screen (negative to the left).
   static float ArrowRotation(Vector2 fromCentre);
+  // With the arrow, which may point any way about the widget's centre.
+  Rect ScreenBox() const override;
 };
 
 }  // namespace sg

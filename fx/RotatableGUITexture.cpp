@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/GUI.h"
+#include "platform/ui/ScreenElement.h"
 #include "platform/waypoints/WaypointRegistry.h"
 
 namespace sg {
@@ -23,7 +24,10 @@ void RotatableGUITexture::LateUpdate() {
   m_Position = {at.x, at.y};
   m_ScreenPivot = {m_Position.x * static_cast<float>(camera->PixelWidth()),
                    (1 - m_Position.y) * static_cast<float>(camera->PixelHeight())};
-  m_Rect = {m_Pivot.x + m_ScreenPivot.x - m_Size.x / 2, m_Pivot.y + m_ScreenPivot.y - m_Size.y / 2, m_Size.x, m_Size.y};
+  // Size and pivot scale with the screen, as the other screen elements do.
+  float scale = ScreenElement::ScreenScale(GetWorld());
+  Vector2 size = m_Size * scale, pivot = m_Pivot * scale;
+  m_Rect = {pivot.x + m_ScreenPivot.x - size.x / 2, pivot.y + m_ScreenPivot.y - size.y / 2, size.x, size.y};
 }
 
 void RotatableGUITexture::OnGUI() {

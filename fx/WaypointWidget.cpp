@@ -1,9 +1,11 @@
 #include "fx/WaypointWidget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "fx/WaypointLayout.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -53,9 +55,37 @@ void WaypointWidget::Update() {
 }
 
 void WaypointWidget::Enable(bool enable) {
+  shown = enable;
   ScreenElement* elements[] = {m_Icon.Get(), m_Label.Get(), m_Distance.Get(), m_Timer.Get()};
   for (ScreenElement* e : elements)
     if (e) e->Owner().SetActive(enable);
+}
+
+void WaypointWidget::LateUpdate() { WaypointLayout::Of(GetWorld()).Arrange(); }
+
+Rect WaypointWidget::ScreenBox() const {
+  const ScreenElement* elements[] = {m_Icon.Get(), m_Label.Get(), m_Distance.Get(), m_Timer.Get()};
+  Rect box;
+  bool any = false;
+  for (const ScreenElement* e : elements)
+    if (e && e->Owner().ActiveInHierarchy()) {
+      box = any ? Union(box, e->ScreenRect()) : e->ScreenRect();
+      any = true;
+    }
+  return box;
+}
+
+Rect WaypointWidget::Union(const Rect& a, const Rect& b) {
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void WaypointWidget::MoveBy(Vector2 pixels) {
+  const Input& input = GetWorld().input;
+  Transform& t = GetTransform();
+  t.SetPosition(t.Position() + Vector3(pixels.x / static_cast<float>(input.ScreenWidth()),
+                                       pixels.y / static_cast<float>(input.ScreenHeight()), 0));
 }
 
 Vector3 WaypointWidget::GetScreenPos() const {

@@ -29,8 +29,15 @@ class WaypointWidget : public Behaviour {
   virtual void Init(Ref<Waypoint> waypoint);
   // Each frame: the elements follow the marker's icon, texts and colours.
   void Update() override;
+  // After every widget's frame: the layout keeps the shown widgets clear of the HUD and of each
+  // other (WaypointLayout).
+  void LateUpdate() override;
   virtual void Position(Vector3 screenPos) = 0;
   virtual void Enable(bool enable);
+  bool IsShown() const { return shown; }
+  // What the widget covers on screen, in pixels (origin bottom left), and a move of all of it.
+  virtual Rect ScreenBox() const;
+  void MoveBy(Vector2 pixels);
 
   // The target's viewport position this frame, with z of the widget's own position.
   Vector3 GetScreenPos() const;
@@ -40,6 +47,12 @@ class WaypointWidget : public Behaviour {
   static std::string DistanceText(float metres);
   // "2:05": minutes and two-digit seconds, floored (-0.5 s gives "-1:59").
   static std::string TimerText(float seconds);
+
+ protected:
+  static Rect Union(const Rect& a, const Rect& b);  // the smallest rectangle holding both
+
+ private:
+  bool shown = true;
 };
 
 }  // namespace sg

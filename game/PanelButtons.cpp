@@ -1,5 +1,6 @@
 #include "game/PanelButtons.h"
 
+#include "game/LoadingIndicator.h"
 #include "game/StoreKeys.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
@@ -13,13 +14,13 @@ constexpr char menuScene[] = "mainMenu";
 
 }  // namespace
 
-void PanelButtons::Retry() { GetWorld().LoadScene(GetWorld().SceneName()); }
+void PanelButtons::Retry() { LoadingIndicator::Load(GetWorld(), GetWorld().SceneName()); }
 
 void PanelButtons::Next() {
   KeyValueStore& store = GetWorld().Store();
   int level = store.GetInt(keys::level);
   if (level >= lastLevel) {
-    GetWorld().LoadScene(menuScene);
+    LoadingIndicator::Load(GetWorld(), menuScene);
     return;
   }
   store.SetInt(keys::level, level + 1);

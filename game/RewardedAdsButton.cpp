@@ -62,6 +62,8 @@ void RewardedAdsButton::Reward() {
     store.SetInt(keys::gold, store.GetInt(keys::gold) + goldReward);
   else
     store.SetFloat(keys::xp, store.GetFloat(keys::xp) + xpReward);
+  lastReward = Coins ? fmt::format("{} gold", goldReward) : fmt::format("{:.0f} experience", xpReward);
+  rewardsPaid++;
   if (audioSource) audioSource->Play();
 }
 
@@ -71,6 +73,8 @@ SG_COMPONENT(RewardedAdsButton, Behaviour) {
   t.State("_adUnitId", &RewardedAdsButton::_adUnitId);
   t.State("audioSource", &RewardedAdsButton::audioSource);
   t.Field("Coins", &RewardedAdsButton::Coins);
+  t.State("rewardsPaid", &RewardedAdsButton::rewardsPaid);
+  t.State("lastReward", &RewardedAdsButton::lastReward);
   t.Method("LoadAd", &RewardedAdsButton::LoadAd);
   t.Method("ShowAd", &RewardedAdsButton::ShowAd);
 }

@@ -2,6 +2,7 @@
 // Rewarded ads: a completed ad credits 100 gold, or 100 experience when asked for, and plays
 // the object's reward sound; a skipped or failed one credits nothing. The placement is loaded
 // again after every show.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,7 +18,9 @@ class RewardedAdsButton : public Behaviour, public AdsLoadListener, public AdsSh
   std::string _iOSAdUnitId = "Rewarded_iOS";
   std::string _adUnitId;
   Ref<AudioSource> audioSource;
-  bool Coins = true;  // the next reward is gold rather than experience
+  bool Coins = true;        // the next reward is gold rather than experience
+  int32_t rewardsPaid = 0;  // completed videos paid so far, so a screen can say what the last gave
+  std::string lastReward;   // what it gave: "100 gold" or "100 experience"
 
   // Runs when the object enters the world; the Android placement serves every device.
   void Awake() override;

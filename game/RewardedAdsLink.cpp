@@ -1,8 +1,11 @@
 #include "game/RewardedAdsLink.h"
 
 #include "game/RewardedAdsButton.h"
+#include "game/StoreKeys.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/UILabel.h"
 
 namespace sg {
 
@@ -14,6 +17,26 @@ void RewardedAdsLink::ShowAd(bool set) {
   GetWorld().log.Warning("RewardedAdsLink on \"{}\": no RewardedAdsButton in the world", Owner().Path());
 }
 
-SG_COMPONENT(RewardedAdsLink, Behaviour) { t.Method("ShowAd", &RewardedAdsLink::ShowAd); }
+void RewardedAdsLink::Update() {
+  const RewardedAdsButton* rewarded = GetWorld().FindObjectOfType<RewardedAdsButton>();
+  int32_t paid = rewarded ? rewarded->rewardsPaid : 0;
+  const float now = GetWorld().time.UnscaledTime();
+  if (paid != seenRewards) {
+    if (seenRewards >= 0 && rewarded) {
+      noteUntil = now + noteSeconds;
+      if (note) note->text = "The video gave you " + rewarded->lastReward;
+    }
+    seenRewards = paid;
+    if (balance) balance->text = fmt::format("Gold: {}", GetWorld().Store().GetInt(keys::gold));
+  }
+  if (note) note->Owner().SetActive(now < noteUntil);
+}
+
+SG_COMPONENT(RewardedAdsLink, Behaviour) {
+  t.Field("balance", &RewardedAdsLink::balance);
+  t.Field("note", &RewardedAdsLink::note);
+  t.Field("noteSeconds", &RewardedAdsLink::noteSeconds);
+  t.Method("ShowAd", &RewardedAdsLink::ShowAd);
+}
 
 }  // namespace sg

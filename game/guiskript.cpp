@@ -1,7 +1,9 @@
 #include "game/guiskript.h"
 
 #include <cmath>
+#include <limits>
 
+#include "game/LoadingIndicator.h"
 #include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
@@ -96,9 +98,9 @@ void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
   music = GetComponent<AudioSource>();
-  if (music) music->volume = store.GetFloat(keys::music);
+  if (music) music->volume = store.GetFloatIn(keys::music, 0, 1, 1);
   store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1);
-  timeLeft = store.GetFloat(keys::timeLum);
+  timeLeft = store.GetFloatIn(keys::timeLum, 0, std::numeric_limits<float>::max(), 0);
   InvokeRepeating("saveGameTime", 1, 1);
   if (tlacitka.size() <= pauseMenuSlot)
     GetWorld().log.Error(
@@ -118,6 +120,10 @@ void guiskript::Update() {
     if (casLabel) casLabel->text = fmt::format("{}:{:02}", minuty, sekundy);
     cas = time.GameTime();
   }
+
+  // Escape (the phone's back button) pauses as the pause button does, and resumes; not while
+  // time stands still for another reason (the death freeze), which a resume would undo.
+  if (GetWorld().input.GetKeyDown("Escape") && (gamepaused || time.TimeScale() > 0)) pauseGame();
 
   axisH = PadValue(rightB, leftB);
   axisV = PadValue(forwardB, backwardB);
@@ -148,7 +154,7 @@ void guiskript::ShowControls(bool controls) {
   if (pauseMenuSlot < tlacitka.size()) SetActive(tlacitka[pauseMenuSlot], !controls);
 }
 
-void guiskript::toMainMenu() { GetWorld().LoadScene("mainMenu"); }
+void guiskript::toMainMenu() { LoadingIndicator::Load(GetWorld(), "mainMenu"); }
 
 void guiskript::Hide(Ref<SceneObject> nazev) { SetActive(nazev, false); }
 

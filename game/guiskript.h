@@ -1,6 +1,6 @@
 #pragma once
 // The in-level HUD: turns the on-screen pads and the pull button into input values for the
-// hero, runs the level clock, pauses and resumes, returns to the menu and keeps the countdown
+// hero, runs the level clock, pauses and resumes (its button or Escape), returns to the menu and keeps the countdown
 // under "timeLum" in the store.
 #include <cstdint>
 #include <string>

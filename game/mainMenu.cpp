@@ -1,5 +1,7 @@
 #include "game/mainMenu.h"
 
+#include "game/LoadingIndicator.h"
+
 #include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
@@ -66,7 +68,7 @@ void mainMenu::Start() {
   }
   if (!store.HasKey(keys::music)) store.SetFloat(keys::music, 1.0f);
   Invoke("googleConnect", connectDelay);
-  float volume = store.GetFloat(keys::music);
+  float volume = store.GetFloatIn(keys::music, 0, 1, 1);
   if (slider) slider->SetValueWithoutNotify(volume);
   music = GetComponent<AudioSource>();
   if (music) music->volume = volume;
@@ -113,6 +115,7 @@ void mainMenu::a12() { ChooseLevel(12); }
 
 void mainMenu::ChooseLevel(int level) {
   GetWorld().Store().SetInt(keys::level, level);
+  LoadingIndicator::Show(GetWorld());
   Invoke("hra", levelLoadDelay);
 }
 

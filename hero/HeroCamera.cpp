@@ -117,14 +117,71 @@ void HeroCamera::Outside(bool orbit) {
   } else {
     curDist = Lerp(curDist, finalDist, ease);
   }
-  Vector3 position = heroPosition - view * curDist + lift;
+  Vector3 position = ClearPoint(look, heroPosition - view * curDist + lift, view);
+  Quaternion shown = rotation;
+  HoldOverAFall(look, position, shown);
 
   if (!input.GetKey("LeftShift")) {
     float pitch = orbit ? input.GetAxis("Mouse Y") : PadPitch();
     yAngl += pitch * ySpeed * -0.02f;
   }
-  cam->SetRotation(rotation);
+  cam->SetRotation(shown);
   cam->SetPosition(position);
+}
+
+Vector3 HeroCamera::ClearPoint(Vector3 look, Vector3 wanted, Vector3 view) {
+  PhysicsWorld& physics = GetWorld().System<PhysicsWorld>();
+  Vector3 out = wanted - look;
+  float reach = Magnitude(out);
+  if (reach < 1e-4f) return wanted;
+  RaycastHit hit;
+  Vector3 at = wanted;
+  if (physics.SphereCast(look, cameraRadius, out / reach, reach, collisionLayers, &hit))
+    at = look + out / reach * hit.distance;
+  if (Distance(at, look) >= nearHero) return at;
+  float up = overHero;
+  if (physics.SphereCast(look, cameraRadius, Vec3::up, overHero, collisionLayers, &hit)) up = hit.distance;
+  Vector3 over = look + Vec3::up * up;
+  // From above, back along the view as far as is clear, up to where the camera stood.
+  float back = Distance(at, look);
+  if (physics.SphereCast(over, cameraRadius, -view, back, collisionLayers, &hit)) back = hit.distance;
+  return over - view * back;
+}
+
+void HeroCamera::HoldOverAFall(Vector3 look, Vector3& position, Quaternion& rotation) {
+  const float dt = GetWorld().time.DeltaTime();
+  if (dt <= 0) return;
+  float y = hero->Position().y;
+  float vertical = heroYKnown ? (y - lastHeroY) / dt : 0;
+  lastHeroY = y;
+  heroYKnown = true;
+  if (vertical < -fallSpeed) {
+    if (fallHold <= 0) holdY = cam->Position().y;
+    fallHold = 1;
+  } else {
+    fallHold = std::max(0.0f, fallHold - fallRecovery * dt);
+  }
+  if (fallHold <= 0 || position.y >= holdY) return;
+  // Over the hero at the height the fall began, as far up as is clear, and a little back along
+  // the view where that is clear too: the pit below it is open, the floors beside it are not.
+  PhysicsWorld& physics = GetWorld().System<PhysicsWorld>();
+  RaycastHit hit;
+  float up = std::max(0.0f, holdY - look.y);
+  if (physics.SphereCast(look, cameraRadius, Vec3::up, up, collisionLayers, &hit)) up = hit.distance;
+  Vector3 over = look + Vec3::up * up;
+  Vector3 back = rotation * Vec3::forward;
+  back.y = 0;
+  float reach = fallBack;
+  if (Magnitude(back) > 1e-3f) {
+    back = -Normalized(back);
+    if (physics.SphereCast(over, cameraRadius, back, fallBack, collisionLayers, &hit)) reach = hit.distance;
+    over += back * reach;
+  }
+  position = Lerp(position, over, fallHold);
+  Vector3 toHero = look - position;
+  // Half way toward the hero: the way ahead stays in view, and an edge the hero went over does not
+  // fill it.
+  if (Magnitude(toHero) > 1e-3f) rotation = Slerp(rotation, LookRotation(Normalized(toHero)), fallLook * fallHold);
 }
 
 float HeroCamera::PadPitch() const {
@@ -154,7 +211,7 @@ SG_ENUM(HeroCamera::CameraState, "FirstPerson", "ThirdPerson", "Orbit");
 
 SG_COMPONENT(HeroCamera, Behaviour) {
   t.Field("collisionLayers", &HeroCamera::collisionLayers);
-  t.Field("heroHeight", &HeroCamera::heroHeight);
+  t.Field("heroHeight", &HeroCamera::heroHeight).Range(0, maxLength);
   t.Field("heroDistance", &HeroCamera::heroDistance);
   t.Field("minDistance", &HeroCamera::minDistance);
   t.Field("maxDistance", &HeroCamera::maxDistance);

@@ -52,6 +52,22 @@ class HeroCamera : public Behaviour {
   void Orbit();
   static float ClampAngle(float angle, float min, float max);
 
+  // Where the rules above still leave the camera inside geometry (the line of sight runs below
+  // the view) or inside the hero (a wall right behind it, a fall past a ledge), it goes to the
+  // nearest clear point on the way out from the look point, found by a sphere cast; closer to
+  // the head than nearHero, it looks over the hero from above instead.
+  static constexpr float cameraRadius = 0.08f;  // metres kept clear around the lens
+  static constexpr float nearHero = 0.9f;       // metres from the look point: inside the hero
+  static constexpr float overHero = 1.2f;       // metres above the look point when that is clear
+  // While the hero falls (faster than fallSpeed downward) the camera stays at the height the
+  // fall began from, over the hero, and looks down toward it, so it never follows it under the
+  // floors and shows their undersides; from the landing on it eases back at fallRecovery per
+  // second.
+  static constexpr float fallSpeed = 6.0f;  // m/s: a fall, not the way down of a jump
+  static constexpr float fallRecovery = 2.5f;
+  static constexpr float fallBack = 2.0f;   // metres behind the hero the held camera stands
+  static constexpr float fallLook = 0.25f;  // how far the held camera turns from its view to the hero
+
   void Start() override;
   void LateUpdate() override;
 
@@ -60,6 +76,13 @@ class HeroCamera : public Behaviour {
   void Outside(bool orbit);
   void ChooseMode(CameraState state, const char* name, float fieldOfView);
   float PadPitch() const;
+  Vector3 ClearPoint(Vector3 look, Vector3 wanted, Vector3 view);
+  void HoldOverAFall(Vector3 look, Vector3& position, Quaternion& rotation);
+
+  float lastHeroY = 0;
+  bool heroYKnown = false;
+  float fallHold = 0;  // 1 while falling, easing to 0 after
+  float holdY = 0;     // the camera's height when the fall began
 };
 
 }  // namespace sg

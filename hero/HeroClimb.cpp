@@ -548,7 +548,7 @@ SG_COMPONENT(HeroClimb, Behaviour) {
   t.Field("canClimb", &HeroClimb::canClimb);
   t.Field("climbLayers", &HeroClimb::climbLayers);
   t.Field("climbSpeed", &HeroClimb::climbSpeed);
-  t.Field("checkRadius", &HeroClimb::checkRadius);
+  t.Field("checkRadius", &HeroClimb::checkRadius).Range(0, maxLength);
   t.Field("checkDistance", &HeroClimb::checkDistance);
   t.Field("offsetToWall", &HeroClimb::offsetToWall);
   t.Field("heightOffsetToEdge", &HeroClimb::heightOffsetToEdge);

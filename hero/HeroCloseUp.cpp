@@ -39,7 +39,7 @@ void HeroCloseUp::Hide(bool hide) {
 }
 
 SG_COMPONENT(HeroCloseUp, Behaviour) {
-  t.Field("hideRadius", &HeroCloseUp::hideRadius);
+  t.Field("hideRadius", &HeroCloseUp::hideRadius).Range(0, maxLength);
   t.Field("bodyBottom", &HeroCloseUp::bodyBottom);
   t.Field("bodyTop", &HeroCloseUp::bodyTop);
   t.State("hidden", &HeroCloseUp::hidden);

@@ -6,7 +6,7 @@
 namespace sg::app {
 
 std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path&, std::string*) {
-  return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
+  return std::unique_ptr<InstanceLock>(new InstanceLock(-1, ""));
 }
 
 InstanceLock::~InstanceLock() = default;

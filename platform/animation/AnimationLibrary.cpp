@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/StrictJson.h"
 
@@ -53,7 +54,8 @@ const bool loadersRegistered = [] {
 
 std::shared_ptr<AnimationClip> AnimationLibrary::LoadClip(const std::string& name, std::string* error) {
   return Cached(clips, name, [&]() -> std::shared_ptr<AnimationClip> {
-    fs::path file = world.ContentRoot() / (name + ".json");
+    fs::path file = ContentFile(world.ContentRoot(), name + ".json", error);
+    if (file.empty()) return nullptr;
     json j;
     if (!ReadJson(file, j, error)) return nullptr;
     std::string e;
@@ -65,7 +67,8 @@ std::shared_ptr<AnimationClip> AnimationLibrary::LoadClip(const std::string& nam
 
 std::shared_ptr<ClipSet> AnimationLibrary::LoadClipSet(const std::string& name, std::string* error) {
   return Cached(clipSets, name, [&]() -> std::shared_ptr<ClipSet> {
-    fs::path folder = world.ContentRoot() / name;
+    fs::path folder = ContentFile(world.ContentRoot(), name, error);
+    if (folder.empty()) return nullptr;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
       if (error) *error = folder.string() + ": no such folder of clips";
@@ -93,7 +96,8 @@ std::shared_ptr<ClipSet> AnimationLibrary::LoadClipSet(const std::string& name, 
 
 std::shared_ptr<AnimatorController> AnimationLibrary::LoadController(const std::string& name, std::string* error) {
   return Cached(controllers, name, [&]() -> std::shared_ptr<AnimatorController> {
-    fs::path file = world.ContentRoot() / (name + ".json");
+    fs::path file = ContentFile(world.ContentRoot(), name + ".json", error);
+    if (file.empty()) return nullptr;
     json j;
     if (!ReadJson(file, j, error)) return nullptr;
     std::string e;

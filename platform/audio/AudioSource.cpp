@@ -162,8 +162,8 @@ SG_COMPONENT(AudioSource, Behaviour) {
   t.Field("pitch", &AudioSource::pitch);
   t.Field("loop", &AudioSource::loop);
   t.Field("playOnAwake", &AudioSource::playOnAwake);
-  t.Field("minDistance", &AudioSource::minDistance);
-  t.Field("maxDistance", &AudioSource::maxDistance);
+  t.Field("minDistance", &AudioSource::minDistance).Range(0, maxLength);
+  t.Field("maxDistance", &AudioSource::maxDistance).Range(0, maxLength);
   t.Field("rolloffMode", &AudioSource::rolloffMode);
   t.Field("spatialBlend", &AudioSource::spatialBlend);
   t.Property("isPlaying", &AudioSource::IsPlaying);

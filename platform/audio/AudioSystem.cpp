@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Vorbis.h"
 #include "platform/audio/Wav.h"
+#include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
 
 namespace sg {
@@ -16,7 +17,10 @@ void AudioSystem::Render(float* out, int frameCount) {
   std::fill(out, out + 2 * frameCount, 0.0f);
   std::vector<AudioSource*> playing = Sources();
   std::erase_if(playing, [](AudioSource* s) { return !s->IsPlaying(); });
-  if (playing.empty()) return;
+  if (playing.empty()) {
+    limiterGain = 1;  // recovered in the silence
+    return;
+  }
   const AudioListener* listener = AudioListener::Active(world);
   if (!listener) {
     if (!warnedNoListener) world.log.Warning("no enabled audio listener: nothing is heard");
@@ -29,7 +33,21 @@ void AudioSystem::Render(float* out, int frameCount) {
     float distanceGain = s->DistanceGain(Distance(ear, s->GetTransform().Position()));
     s->Mix(out, frameCount, 1.0f - blend + blend * distanceGain);
   }
-  for (int i = 0; i < 2 * frameCount; ++i) out[i] = Clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frameCount);
+}
+
+void AudioSystem::Limit(float* stereo, int frameCount) {
+  const float recover = 1.0f - std::exp(-1.0f / (limiterRelease * sampleRate));
+  for (int i = 0; i < frameCount; ++i) {
+    float& left = stereo[2 * i];
+    float& right = stereo[2 * i + 1];
+    limiterGain += (1.0f - limiterGain) * recover;
+    float peak = std::max(std::fabs(left), std::fabs(right));
+    if (peak * limiterGain > ceiling) limiterGain = ceiling / peak;
+    // The clamp only catches the rounding of ceiling / peak × peak.
+    left = Clamp(left * limiterGain, -ceiling, ceiling);
+    right = Clamp(right * limiterGain, -ceiling, ceiling);
+  }
 }
 
 void AudioSystem::EndFrame() {
@@ -55,7 +73,9 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& name, std::s
   if (auto it = clips.find(name); it != clips.end()) return it->second;
   // The game's sounds are Ogg Vorbis; a WAVE file of the same name serves where there is none
   // (a sound just added, not yet encoded).
-  std::filesystem::path ogg = world.ContentRoot() / (name + ".ogg"), wav = world.ContentRoot() / (name + ".wav");
+  std::filesystem::path ogg = ContentFile(world.ContentRoot(), name + ".ogg", error);
+  if (ogg.empty()) return nullptr;
+  std::filesystem::path wav = ContentFile(world.ContentRoot(), name + ".wav", error);
   auto clip = !std::filesystem::exists(ogg) && std::filesystem::exists(wav) ? LoadWav(wav, name, error)
                                                                             : LoadOgg(ogg, name, error);
   if (clip) clips[name] = clip;

@@ -20,12 +20,16 @@ class AudioSource;
 class AudioSystem : public WorldSystem {
  public:
   static constexpr int sampleRate = 44100;
+  static constexpr float ceiling = 0.95f;  // about -0.45 dB: below the full scale a recorder flags
+  static constexpr float limiterRelease = 0.08f;
   using Output = std::function<void(const float* stereoSamples, int frames)>;
 
   using WorldSystem::WorldSystem;
 
-  // The next `frames` frames of the mix as interleaved stereo (left, right), clipped to -1..1;
-  // playback does not move. Silence without an enabled listener.
+  // The next `frames` frames of the mix as interleaved stereo (left, right); playback does not
+  // move. Silence without an enabled listener. The mix bus ends in a limiter: a peak that would
+  // pass `ceiling` turns the whole mix down at once, just enough, and the gain comes back over
+  // `limiterRelease` seconds, so sounds that meet (a star pickup on a jump) never clip.
   void Render(float* out, int frames);
   void SetOutput(Output o) { output = std::move(o); }
 
@@ -47,6 +51,9 @@ class AudioSystem : public WorldSystem {
   double clock = 0;      // unscaled seconds of audio so far
   long long frames = 0;  // output frames so far
   bool warnedNoListener = false;
+  float limiterGain = 1;
+
+  void Limit(float* stereo, int frames);
 };
 
 }  // namespace sg

@@ -17,6 +17,13 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string text) {
+  if (text.size() > maxLineBytes) {
+    size_t cut = maxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;  // not inside a UTF-8 letter
+    const size_t dropped = text.size() - cut;
+    text.resize(cut);
+    text += "... (" + std::to_string(dropped) + " more bytes)";
+  }
   if (echo) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
   if (entries.size() == maxEntries) entries.pop_front();
   entries.push_back({level, std::move(text), frame});

@@ -16,10 +16,12 @@ struct LogEntry {
 };
 
 // The engine's debug log. Tests read it back; the desktop build also prints it. It keeps the
-// newest `maxEntries` lines, so a long game full of warnings cannot eat the memory.
+// newest `maxEntries` lines, each cut to `maxLineBytes`, so a long game full of warnings (each
+// quoting a long name) cannot eat the memory.
 class Log {
  public:
   static constexpr size_t maxEntries = 10000;
+  static constexpr size_t maxLineBytes = 2000;
 
   void Write(LogLevel level, std::string text);
   template <class... A>

@@ -1,5 +1,6 @@
 #include "platform/core/Reflection.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -177,6 +178,27 @@ detail::EnumRegistrar::EnumRegistrar(std::type_index type, const char* name, std
   for (const char* n : names) info.members.emplace_back(n, v++);
   registry::AddEnum(type, std::move(info));
 }
+
+bool ValueRange::Holds(const Value& value) const {
+  auto in = [this](double x) { return x >= min && x <= max; };
+  return std::visit(
+      [&](const auto& x) -> bool {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>)
+          return in(x);
+        else if constexpr (std::is_same_v<T, Vector2>)
+          return in(x.x) && in(x.y);
+        else if constexpr (std::is_same_v<T, Vector3>)
+          return in(x.x) && in(x.y) && in(x.z);
+        else if constexpr (std::is_same_v<T, ValueList>)
+          return std::all_of(x.begin(), x.end(), [this](const Value& item) { return Holds(item); });
+        else
+          return true;
+      },
+      value.v);
+}
+
+std::string ValueRange::Describe() const { return fmt::format("from {} to {}", min, max); }
 
 std::string DescribeValue(const Value& value) {
   return std::visit(

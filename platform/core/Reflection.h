@@ -3,6 +3,7 @@
 // methods callable by name, hooks it defines. Everything that works by name uses it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -49,9 +50,23 @@ struct ValueShape {
   const EnumInfo* Enum() const;
 };
 
+// The sane values of a number field (of each number of a vector or a list), declared with the
+// field: `t.Field("radius", &Ball::radius).Range(0, maxLength)`. Loading refuses others.
+struct ValueRange {
+  double min, max;
+  bool Holds(const Value& value) const;
+  std::string Describe() const;  // "from 0 to 10000"
+};
+// Shared bounds for ranges: far beyond anything a level holds, far below what would overflow a
+// float once scaled, squared or summed.
+constexpr double maxLength = 10000;  // metres (sizes, radii, heights)
+constexpr double maxCount = 100000;  // particles, bursts
+constexpr double maxFontSize = 512;  // pixels
+
 struct FieldInfo {
   std::string name;
   ValueShape shape;
+  std::optional<ValueRange> range;
   bool readOnly = false;   // a property without a setter: traced, never loaded
   bool serialized = true;  // loaded from scenes and copied by instantiate
   std::function<Value(const Component&)> get;

@@ -321,6 +321,12 @@ class TypeBuilder {
     return *this;
   }
 
+  // The sane values of the field declared last (see ValueRange).
+  TypeBuilder& Range(double min, double max) {
+    info.fields.back().range = ValueRange{min, max};
+    return *this;
+  }
+
   // State that is traced and can be set by name, but is not part of what a scene stores.
   template <class F>
   TypeBuilder& State(const char* name, F C::*member) {

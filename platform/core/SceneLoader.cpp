@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/core/ContentName.h"
 #include "platform/core/Register.h"
 #include "platform/core/StrictJson.h"
 #include "platform/core/World.h"
@@ -55,6 +56,24 @@ constexpr const char* beyondFloat = "a number is beyond a float's range (about 3
 
 // Objects inside objects in one file; a deeper file is refused before it can exhaust the stack.
 constexpr int maxObjectDepth = 50;
+
+// An object's place and scale in the world, its parents' scales and turns applied: beyond these a
+// collider's size, a probe or a distance squared would overflow a float, and bodies turn NaN.
+constexpr float maxWorldPosition = 1e6f;  // metres from the origin
+constexpr float maxWorldScale = 1e4f;
+
+bool WorldValuesSane(const Transform& t) {
+  const Vector3 position = t.Position(), scale = t.LossyScale();
+  for (int i = 0; i < 3; ++i)
+    if (!(std::abs(position[i]) <= maxWorldPosition) || !(std::abs(scale[i]) <= maxWorldScale)) return false;
+  return true;
+}
+
+size_t ObjectsIn(const SceneObject& root) {
+  size_t n = 1;
+  for (const Transform* child : root.GetTransform().Children()) n += ObjectsIn(child->Owner());
+  return n;
+}
 
 // Thrown inside one load and caught at its top: carries the JSON path and the complaint.
 struct LoadError {
@@ -336,6 +355,7 @@ class FileLoader {
       }
       for (auto& p : pending) Assign(p);
       for (auto& [component, path] : checks) Check(*component, path);
+      CheckWorldValues();
     } catch (const LoadError& e) {
       if (error) *error = file.string() + (e.path.empty() ? "" : ": " + e.path) + ": " + e.what;
       return false;
@@ -387,6 +407,7 @@ class FileLoader {
       throw LoadError{path, "objects nest deeper than " + std::to_string(maxObjectDepth) + " levels of children"};
     SceneObject* obj = o.contains("prefab") ? ReadPrefabInstance(o, path) : NewObject(o, path);
     if (parent) obj->GetTransform().SetParent(&parent->GetTransform(), false);
+    objectPaths[obj] = path;
     Remember(o, path, obj);
 
     for (auto& [key, v] : o.items()) {
@@ -427,8 +448,16 @@ class FileLoader {
     return obj;
   }
 
+  // Prefab instances multiply: a few small files could otherwise ask for millions of objects.
+  void Make(size_t objects, const std::string& path) {
+    if (staged.size() + objects > SceneLoader::maxObjectsPerLoad)
+      throw LoadError{path, "one load may make at most " + std::to_string(SceneLoader::maxObjectsPerLoad) +
+                                " objects (prefab instances included), and this one makes more"};
+  }
+
   SceneObject* NewObject(const json& o, const std::string& path) {
     if (!o.contains("name")) throw LoadError{path, "expected a \"name\""};
+    Make(1, path);
     staged.push_back(std::make_unique<SceneObject>(world, ""));
     return staged.back().get();
   }
@@ -437,8 +466,12 @@ class FileLoader {
     const json& name = o["prefab"];
     if (!name.is_string()) throw LoadError{path + "/prefab", "expected the name of a prefab"};
     std::string error;
-    const SceneObject* prefab = world.LoadPrefab(name.get<std::string>(), &error);
+    std::filesystem::path prefabFile =
+        ContentFile(world.ContentRoot(), "prefabs/" + name.get<std::string>() + ".json", &error);
+    if (prefabFile.empty()) throw LoadError{path + "/prefab", error};
+    const SceneObject* prefab = world.LoadPrefab(prefabFile.string(), &error);
     if (!prefab) throw LoadError{path + "/prefab", error};
+    Make(ObjectsIn(*prefab), path + "/prefab");
     LoadedTree copy = SceneLoader::Clone(world, *prefab);
     SceneObject* root = copy.objects.front().get();
     for (auto& x : copy.objects) staged.push_back(std::move(x));
@@ -557,7 +590,25 @@ class FileLoader {
     std::string error;
     RefResolver resolve = [this](const json& j, Object** t, std::string* e) { return ResolveRef(j, t, e); };
     if (!ValueFromJson(world, *p.value, p.field->shape, resolve, v, &error)) throw LoadError{p.path, error};
+    const bool scalar = p.field->shape.kind == FieldKind::Int || p.field->shape.kind == FieldKind::Float;
+    if (p.field->range && !p.field->range->Holds(v))
+      throw LoadError{p.path, "expected " + p.field->shape.Describe() + (scalar ? " " : ", each number ") +
+                                  p.field->range->Describe()};
     if (!p.field->set(*p.component, v, &error)) throw LoadError{p.path, error};
+  }
+
+  // Each object, a prefab's included, against the bounds of world values; a prefab's objects
+  // are named by the instance's path.
+  void CheckWorldValues() const {
+    for (const auto& o : staged) {
+      if (WorldValuesSane(o->GetTransform())) continue;
+      const Transform* named = &o->GetTransform();
+      while (!objectPaths.count(&named->Owner()) && named->Parent()) named = named->Parent();
+      auto it = objectPaths.find(&named->Owner());
+      throw LoadError{it == objectPaths.end() ? "" : it->second + "/transform",
+                      fmt::format("the object \"{}\" would lie beyond {:g} m or be scaled beyond {:g} in the world",
+                                  o->name, maxWorldPosition, maxWorldScale)};
+    }
   }
 
   // The component's own test of its loaded configuration, and its bases'.
@@ -573,6 +624,7 @@ class FileLoader {
   std::vector<std::unique_ptr<SceneObject>> staged;
   std::vector<std::pair<Component*, std::string>> checks;
   std::map<long long, Object*> ids;
+  std::unordered_map<const SceneObject*, std::string> objectPaths;  // the JSON path of each object read
   std::vector<PendingField> pending;
 };
 

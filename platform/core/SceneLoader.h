@@ -30,10 +30,14 @@ struct LoadedTree {
 // A reference is {"ref": ID}, optionally with "path": "child/grandchild" below that object and
 // "component": "Type" to take that component of it, or null.
 // Also refused: a key written twice, a number beyond its field's range (a float's is about 3.4e38,
-// an integer's 32 bits, never wrapped), objects nested more than 50 levels of children deep, and
-// nesting beyond 128 arrays and objects in any value.
+// an integer's 32 bits, never wrapped), objects nested more than 50 levels of children deep,
+// nesting beyond 128 arrays and objects in any value, and more than `maxObjectsPerLoad` objects.
 class SceneLoader {
  public:
+  // Objects one scene or prefab file may make, those of its prefab instances included: far more
+  // than a level holds (the game scene makes about 1 400), far fewer than would exhaust memory.
+  static constexpr size_t maxObjectsPerLoad = 50000;
+
   static bool LoadScene(World& world, const std::filesystem::path& file, LoadedTree& out, std::string* error);
   static bool LoadPrefab(World& world, const std::filesystem::path& file, LoadedTree& out, std::string* error);
   // A deep copy of `root` and everything below it; references into the copied tree are remapped.

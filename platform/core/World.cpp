@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unordered_set>
 
+#include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/StrictJson.h"
 #include "platform/store/KeyValueStore.h"
@@ -12,15 +13,13 @@ namespace sg {
 
 World::World(WorldOptions opts) : random(opts.seed), options(std::move(opts)) {
   log.echo = options.echoLog;
-  if (!options.storePath.empty()) {
-    std::string error;
-    store = KeyValueStore::Open(options.storePath, &error);
-    if (!store) log.Error("{}; progress will not be kept this run", error);
-  }
-  if (!store) store = KeyValueStore::OpenInMemory();
-  if (!store->Damage().empty()) log.Error("{}", store->Damage());
+  store = options.storePath.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::OpenForPlay(options.storePath);
+  if (!store->Notice().empty()) log.Error("{}", store->Notice());
   store->onKeyNotKept = [this](std::string_view key, const std::string& why) {
     log.Error("the store did not keep \"{}\": {}", key, why);
+  };
+  store->onValueRefused = [this](std::string_view key, float stored, float fallback) {
+    log.Warning("the store holds {} under \"{}\", out of its range: {} is used instead", stored, key, fallback);
   };
 }
 
@@ -206,12 +205,20 @@ SceneObject* World::Instantiate(const SceneObject& original, const Vector3& posi
 }
 
 const SceneObject* World::LoadPrefab(const std::string& nameOrPath, std::string* error) {
+  auto fail = [&](const std::string& why) -> const SceneObject* {
+    if (error)
+      *error = why;
+    else
+      log.Error("{}", why);
+    return nullptr;
+  };
   std::filesystem::path file = nameOrPath;
-  if (file.extension() != ".json") file = options.contentRoot / "prefabs" / (nameOrPath + ".json");
+  std::string e;
+  if (file.extension() != ".json") file = ContentFile(options.contentRoot, "prefabs/" + nameOrPath + ".json", &e);
+  if (file.empty()) return fail(e);
   std::string key = file.lexically_normal().string();
   if (auto it = prefabCache.find(key); it != prefabCache.end()) return it->second;
   LoadedTree tree;
-  std::string e;
   bool loaded = false;
   // A prefab is cached only once loaded, so one inside itself would otherwise load forever.
   constexpr size_t maxPrefabNesting = 8;
@@ -227,13 +234,7 @@ const SceneObject* World::LoadPrefab(const std::string& nameOrPath, std::string*
     loaded = SceneLoader::LoadPrefab(*this, file, tree, &e);
     prefabsLoading.pop_back();
   }
-  if (!loaded) {
-    if (error)
-      *error = e;
-    else
-      log.Error("{}", e);
-    return nullptr;
-  }
+  if (!loaded) return fail(e);
   SceneObject* root = tree.objects.front().get();
   for (auto& o : tree.objects) templates.push_back(std::move(o));
   prefabCache[key] = root;
@@ -386,8 +387,21 @@ std::vector<std::string> World::BuildScenes(std::string* error) const {
     if (error) *error = (options.contentRoot / "build.json").string() + ": expected {\"scenes\": [names]}";
     return scenes;
   }
-  for (auto& s : j["scenes"])
-    if (s.is_string()) scenes.push_back(s.get<std::string>());
+  for (size_t i = 0; i < j["scenes"].size(); ++i) {
+    const nlohmann::json& s = j["scenes"][i];
+    std::string why;
+    if (!s.is_string())
+      why = "expected the name of a scene";
+    else if (std::find(scenes.begin(), scenes.end(), s.get<std::string>()) != scenes.end())
+      why = "the scene " + QuotedName(s.get<std::string>()) + " is listed twice";
+    else
+      ContentFile(options.contentRoot, "scenes/" + s.get<std::string>() + ".json", &why);
+    if (!why.empty()) {
+      if (error) *error = fmt::format("{}: /scenes/{}: {}", (options.contentRoot / "build.json").string(), i, why);
+      return {};
+    }
+    scenes.push_back(s.get<std::string>());
+  }
   return scenes;
 }
 

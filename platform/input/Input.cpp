@@ -124,6 +124,13 @@ void Input::BeginFrame(float dt) {
   }
   pendingTouches = std::move(later);
   touches = std::move(next);
+
+  overlay.reset();
+  if (taken) {
+    auto view = std::make_shared<Input>(*this);
+    view->taken = false;
+    overlay = std::move(view);
+  }
 }
 
 bool Input::GetKey(std::string_view name) const { return GetKey(KeyCode(name)); }
@@ -156,9 +163,9 @@ bool Input::AnyButtonKey(std::string_view name, const std::array<bool, keyCount>
   return false;
 }
 
-bool Input::GetButton(std::string_view name) const { return AnyButtonKey(name, held); }
-bool Input::GetButtonDown(std::string_view name) const { return AnyButtonKey(name, pressed); }
-bool Input::GetButtonUp(std::string_view name) const { return AnyButtonKey(name, released); }
+bool Input::GetButton(std::string_view name) const { return !taken && AnyButtonKey(name, held); }
+bool Input::GetButtonDown(std::string_view name) const { return !taken && AnyButtonKey(name, pressed); }
+bool Input::GetButtonUp(std::string_view name) const { return !taken && AnyButtonKey(name, released); }
 
 const Input::KeyAxis* Input::FindKeyAxis(std::string_view name) const {
   if (name == "Horizontal") return &horizontal;
@@ -167,6 +174,7 @@ const Input::KeyAxis* Input::FindKeyAxis(std::string_view name) const {
 }
 
 float Input::GetAxis(std::string_view name) const {
+  if (taken) return 0.0f;
   float set = 0.0f;
   if (auto it = setAxes.find(name); it != setAxes.end()) set = it->second;
   if (const KeyAxis* axis = FindKeyAxis(name)) return std::fabs(set) > std::fabs(axis->value) ? set : axis->value;
@@ -177,6 +185,7 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
+  if (taken) return 0.0f;
   if (const KeyAxis* axis = FindKeyAxis(name)) {
     float raw = RawKeyAxis(*axis);
     if (raw != 0.0f) return raw;

@@ -3,6 +3,7 @@
 // events, a scenario's script or a test) feeds state between frames; BeginFrame makes it visible.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,9 @@ class Input {
   bool GetKey(std::string_view name) const;
   bool GetKeyDown(std::string_view name) const;
   bool GetKeyUp(std::string_view name) const;
-  bool GetKey(int code) const { return code >= 0 && held[code]; }
-  bool GetKeyDown(int code) const { return code >= 0 && pressed[code]; }
-  bool GetKeyUp(int code) const { return code >= 0 && released[code]; }
+  bool GetKey(int code) const { return !taken && code >= 0 && held[code]; }
+  bool GetKeyDown(int code) const { return !taken && code >= 0 && pressed[code]; }
+  bool GetKeyUp(int code) const { return !taken && code >= 0 && released[code]; }
   // "Fire1" (left Ctrl or mouse 0), "Fire2" (left Alt or mouse 1), "Jump" (Space).
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
@@ -61,10 +62,17 @@ class Input {
   float GetAxis(std::string_view name) const;
   // -1, 0 or +1 for "Horizontal" and "Vertical"; other axes as GetAxis.
   float GetAxisRaw(std::string_view name) const;
-  const std::vector<Touch>& Touches() const { return touches; }
+  const std::vector<Touch>& Touches() const { return taken ? noTouches : touches; }
   Vector2 PointerPosition() const { return pointerPosition; }
   int ScreenWidth() const { return screenWidth; }
   int ScreenHeight() const { return screenHeight; }
+
+  // A full-screen overlay (the house ad) takes the input while it covers the game: from the next
+  // frame until it gives it back, the game reads no key, button or touch and every axis at rest,
+  // and the overlay reads each frame's input as it came in through Overlay().
+  void Take(bool take) { taken = take; }
+  bool IsTaken() const { return taken; }
+  const Input& Overlay() const { return taken && overlay ? *overlay : *this; }
 
   static constexpr int keyCount = 80;
   static constexpr float axisSensitivity = 3.0f;
@@ -94,6 +102,9 @@ class Input {
   Vector2 pointerPosition{0, 0};
   std::vector<Touch> pendingTouches, touches;
   int screenWidth = 1280, screenHeight = 720;
+  bool taken = false;
+  std::shared_ptr<const Input> overlay;  // this frame's input while taken
+  inline static const std::vector<Touch> noTouches;
 
  public:
   Input();

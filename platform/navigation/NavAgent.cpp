@@ -35,8 +35,8 @@ SG_COMPONENT(NavAgent, Behaviour) {
   t.Field("angularSpeed", &NavAgent::angularSpeed);
   t.Field("acceleration", &NavAgent::acceleration);
   t.Field("stoppingDistance", &NavAgent::stoppingDistance);
-  t.Field("radius", &NavAgent::radius);
-  t.Field("height", &NavAgent::height);
+  t.Field("radius", &NavAgent::radius).Range(0, maxLength);
+  t.Field("height", &NavAgent::height).Range(0, maxLength);
   t.Field("updatePosition", &NavAgent::updatePosition);
   t.Field("updateRotation", &NavAgent::updateRotation);
   t.Property("destination", &NavAgent::Destination);

@@ -19,6 +19,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) 
   return box;
 }
 
-SG_COMPONENT(BoxCollider, Collider) { t.Property("size", &BoxCollider::Size, &BoxCollider::SetSize); }
+SG_COMPONENT(BoxCollider, Collider) {
+  t.Property("size", &BoxCollider::Size, &BoxCollider::SetSize).Range(0, maxLength);
+}
 
 }  // namespace sg

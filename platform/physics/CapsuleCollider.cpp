@@ -43,8 +43,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
 SG_ENUM(CapsuleDirection, "X", "Y", "Z");
 
 SG_COMPONENT(CapsuleCollider, Collider) {
-  t.Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius);
-  t.Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);
+  t.Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius).Range(0, maxLength);
+  t.Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight).Range(0, maxLength);
   t.Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
 }
 

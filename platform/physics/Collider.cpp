@@ -72,7 +72,7 @@ bool Collider::CheckSize(const Vector3& value, const char* what) const {
 
 SG_COMPONENT(Collider, Behaviour) {
   t.Property("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
-  t.Property("center", &Collider::Center, &Collider::SetCenter);
+  t.Property("center", &Collider::Center, &Collider::SetCenter).Range(-maxLength, maxLength);
   t.Property("friction", &Collider::Friction, &Collider::SetFriction);
   t.Property("bounciness", &Collider::Bounciness, &Collider::SetBounciness);
 }

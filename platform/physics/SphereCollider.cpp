@@ -16,6 +16,8 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scal
   return std::make_unique<btSphereShape>(radius * std::max({s.x, s.y, s.z}));
 }
 
-SG_COMPONENT(SphereCollider, Collider) { t.Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius); }
+SG_COMPONENT(SphereCollider, Collider) {
+  t.Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius).Range(0, maxLength);
+}
 
 }  // namespace sg

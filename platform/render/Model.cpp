@@ -13,6 +13,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Texture.h"
@@ -490,13 +491,14 @@ std::shared_ptr<Model> Model::Find(World& world, const std::string& name, std::s
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   const std::string prefix = "models/";
   std::filesystem::path relative = name;
-  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.find("..") != std::string::npos ||
-      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }) ||
+  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() ||
       (relative.extension() != ".glb" && relative.extension() != ".gltf")) {
-    if (error) *error = "unknown model \"" + name + "\": expected models/NAME.glb or .gltf (in content/models)";
+    if (error) *error = "unknown model " + QuotedName(name) + ": expected models/NAME.glb or .gltf (in content/models)";
     return nullptr;
   }
-  std::shared_ptr<Model> model = Load(world.ContentRoot() / relative, world.ContentRoot(), name, error);
+  std::filesystem::path file = ContentFile(world.ContentRoot(), name, error);
+  if (file.empty()) return nullptr;
+  std::shared_ptr<Model> model = Load(file, world.ContentRoot(), name, error);
   if (model) cache[name] = model;
   return model;
 }

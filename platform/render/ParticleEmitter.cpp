@@ -51,19 +51,19 @@ void ParticleEmitter::Emit(int count) {
 }
 
 SG_COMPONENT(ParticleEmitter, Behaviour) {
-  t.Field("burst", &ParticleEmitter::burst);
-  t.Field("rate", &ParticleEmitter::rate);
+  t.Field("burst", &ParticleEmitter::burst).Range(0, maxCount);
+  t.Field("rate", &ParticleEmitter::rate).Range(0, maxCount);
   t.Field("duration", &ParticleEmitter::duration);
   t.Field("lifetime", &ParticleEmitter::lifetime);
   t.Field("speed", &ParticleEmitter::speed);
   t.Field("spread", &ParticleEmitter::spread);
-  t.Field("startSize", &ParticleEmitter::startSize);
-  t.Field("endSize", &ParticleEmitter::endSize);
+  t.Field("startSize", &ParticleEmitter::startSize).Range(0, maxLength);
+  t.Field("endSize", &ParticleEmitter::endSize).Range(0, maxLength);
   t.Field("color", &ParticleEmitter::color);
   t.Field("gravity", &ParticleEmitter::gravity);
   t.Field("drag", &ParticleEmitter::drag);
   t.Field("destroyWhenDone", &ParticleEmitter::destroyWhenDone);
-  t.Field("maxParticles", &ParticleEmitter::maxParticles);
+  t.Field("maxParticles", &ParticleEmitter::maxParticles).Range(0, maxCount);
   t.Property("Count", &ParticleEmitter::Count);
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentName.h"
 #include "platform/core/Register.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/StrictJson.h"
@@ -68,7 +69,8 @@ std::shared_ptr<SkyMaterial> LoadSky(World& world, const std::string& name, std:
     if (error) *error = "unknown sky \"" + name + "\": expected skies/NAME (content/skies/NAME.json)";
     return nullptr;
   }
-  return SkyMaterial::Load(world.ContentRoot() / (name + ".json"), name, error);
+  std::filesystem::path file = ContentFile(world.ContentRoot(), name + ".json", error);
+  return file.empty() ? nullptr : SkyMaterial::Load(file, name, error);
 }
 
 const bool registered = (RegisterAssetLoader<SkyMaterial>(LoadSky), true);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
 
 namespace sg {
@@ -66,11 +67,13 @@ std::shared_ptr<Texture> Texture::Find(World& world, const std::string& name, st
   auto& cache = world.System<TextureCache>().byName;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   const std::string prefix = "textures/";
-  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.find("..") != std::string::npos) {
+  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) {
     if (error) *error = "unknown texture \"" + name + "\": expected textures/NAME (content/textures/NAME.png)";
     return nullptr;
   }
-  std::shared_ptr<Texture> texture = Load(world.ContentRoot() / (name + ".png"), name, error);
+  std::filesystem::path file = ContentFile(world.ContentRoot(), name + ".png", error);
+  if (file.empty()) return nullptr;
+  std::shared_ptr<Texture> texture = Load(file, name, error);
   if (texture) cache[name] = texture;
   return texture;
 }

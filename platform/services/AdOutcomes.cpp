@@ -1,5 +1,7 @@
 #include "platform/services/AdOutcomes.h"
 
+#include "platform/core/StrictJson.h"
+
 namespace sg {
 namespace {
 
@@ -30,8 +32,8 @@ void Flag(const json& j, const char* key, const std::string& path, bool& out) {
 
 void Seconds(const json& j, const char* key, const std::string& path, float& out) {
   if (!j.contains(key)) return;
-  if (!j[key].is_number() || j[key].get<double>() < 0) throw Fault{path + "/" + key, "expected seconds, 0 or more"};
-  out = j[key].get<float>();
+  if (!JsonFloat(j[key], &out) || out < 0)
+    throw Fault{path + "/" + key, "expected seconds, 0 or more (within a float's range)"};
 }
 
 Advertisement::PlacementOutcome Placement(const json& j, const std::string& path) {

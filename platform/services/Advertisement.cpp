@@ -162,6 +162,7 @@ void Advertisement::StartShow(const std::string& placementId, ShowTarget target)
   loaded[placementId] = false;  // a shown ad is used up; the next show needs a new load
   if (!o.shows) return Fail(target, placementId, o.showError, "the ad could not be shown (stand-in outcome)");
   showing = true;
+  if (interactive) Cover(true);
   current = {placementId, 0, o.showSeconds};
   currentTarget = std::move(target);
   showStart = Now();
@@ -189,8 +190,20 @@ void Advertisement::Close() {
   Finish(current.seconds >= current.length ? AdsShowCompletionState::Completed : AdsShowCompletionState::Skipped);
 }
 
+void Advertisement::Cover(bool cover) {
+  covering = cover;
+  world.input.Take(cover);
+  if (cover) {
+    resumeTimeScale = world.time.TimeScale();
+    world.time.SetTimeScale(0);
+  } else if (world.time.TimeScale() == 0) {  // unless something under the ad set it meanwhile
+    world.time.SetTimeScale(resumeTimeScale);
+  }
+}
+
 void Advertisement::Finish(AdsShowCompletionState state) {
   showing = false;
+  if (covering) Cover(false);
   ShowTarget target = std::move(currentTarget);
   currentTarget = {};
   std::string placementId = current.placementId;
@@ -209,7 +222,7 @@ Rect Advertisement::CloseControl(float screenWidth, float screenHeight) {
 }
 
 void Advertisement::HouseAd() {
-  const Input& in = world.input;
+  const Input& in = world.input.Overlay();
   float width = static_cast<float>(in.ScreenWidth()), height = static_cast<float>(in.ScreenHeight());
   Rect close = CloseControl(width, height);
   auto onClose = [&](Vector2 screenPoint) { return close.Contains({screenPoint.x, height - screenPoint.y}); };

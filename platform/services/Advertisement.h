@@ -15,8 +15,10 @@ namespace sg {
 // "plays" for its length and completes by itself. With `interactive` (the desktop build) it
 // shows a full-screen house ad in the GUI draw list, with a countdown and a close control, and
 // waits for the player: a touch or click on the control, or Escape, closes it (before the
-// countdown ends a skip, after it a completion). Replies come at the end of a frame, never
-// within the call that asked, and go to listeners that still exist.
+// countdown ends a skip, after it a completion). The house ad covers the game, as an ad does on a
+// phone: while it shows it takes every key, click and touch (Input::Take) and game time stands
+// still. Replies come at the end of a
+// frame, never within the call that asked, and go to listeners that still exist.
 
 enum class AdsInitializationError { Unknown, InternalError, InvalidArgument };
 enum class AdsLoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
@@ -148,6 +150,7 @@ class Advertisement : public WorldSystem {
   void Fail(const ShowTarget& target, const std::string& placementId, AdsShowError error, const std::string& message);
   void Finish(AdsShowCompletionState state);
   void HouseAd();  // takes the player's close and draws the ad
+  void Cover(bool cover);
 
   ServiceOutcome service;
   PlacementOutcome anyPlacement;
@@ -163,6 +166,8 @@ class Advertisement : public WorldSystem {
   bool showing = false;
   Showing current;
   double showStart = 0;
+  bool covering = false;
+  float resumeTimeScale = 1;
   ShowTarget currentTarget;
   long long showSerial = 0;
 };

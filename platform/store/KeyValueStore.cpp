@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <system_error>
@@ -102,20 +106,136 @@ bool QueryText(sqlite3* db, const char* sql, std::string* out, std::string* why)
   return rc == SQLITE_ROW;
 }
 
-// Renames a damaged store (and a log of writes it may still have) to the first free
-// "NAME.damaged", "NAME.damaged-2", ... beside it; empty when that fails.
-std::filesystem::path SetAside(const std::filesystem::path& file, std::string* why) {
+namespace fs = std::filesystem;
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) { return file.string() + suffix; }
+
+// A recovery's fresh store while it is filled, and once it is whole: from then on a later
+// start finishes the recovery rather than begin it again.
+fs::path Filling(const fs::path& file) { return WithSuffix(file, ".recovering"); }
+fs::path Recovered(const fs::path& file) { return WithSuffix(file, ".recovered"); }
+
+// "NAME.damaged", "NAME.damaged-2", ...
+fs::path AsideName(const fs::path& file, int n) {
+  return WithSuffix(file, n == 1 ? ".damaged" : ".damaged-" + std::to_string(n));
+}
+
+// The last damaged file set aside beside `file`.
+fs::path NewestAside(const fs::path& file) {
   std::error_code ec;
-  std::filesystem::path aside = file.string() + ".damaged";
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = file.string() + ".damaged-" + std::to_string(n);
-  std::filesystem::rename(file, aside, ec);
-  if (ec) {
-    *why = ec.message();
-    return {};
-  }
-  std::filesystem::rename(file.string() + "-wal", aside.string() + "-wal", ec);
-  std::filesystem::remove(file.string() + "-shm", ec);
+  int n = 1;
+  while (fs::exists(AsideName(file, n + 1), ec)) ++n;
+  return AsideName(file, n);
+}
+
+// Flushes a file, or a folder's list of names, to the disk.
+bool Sync(const fs::path& path, bool folder) {
+  const int fd = open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+// Keeps a rename through a power cut. Best effort: some file systems (the browser's) cannot
+// sync a folder, and a rename that is done stays done for every process.
+void SyncFolderOf(const fs::path& file) { Sync(file.has_parent_path() ? file.parent_path() : ".", true); }
+
+// A second name for `from` (a copy where the file system has no links).
+bool KeepAs(const fs::path& from, const fs::path& to, std::string* why) {
+  std::error_code ec;
+  fs::create_hard_link(from, to, ec);
+  if (ec) fs::copy_file(from, to, ec);
+  if (ec) *why = ec.message();
+  return !ec;
+}
+
+// Keeps the damaged store (and a log of writes it may still have) under the first free aside
+// name, while it stays where it is; empty when that fails. A file set aside already by a
+// recovery that was cut short keeps its name.
+fs::path SetAside(const fs::path& file, std::string* why) {
+  std::error_code ec;
+  int n = 1;
+  for (; fs::exists(AsideName(file, n), ec); ++n)
+    if (fs::equivalent(file, AsideName(file, n), ec)) return AsideName(file, n);
+  const fs::path aside = AsideName(file, n);
+  const fs::path log = WithSuffix(file, "-wal");
+  fs::remove(WithSuffix(aside, "-wal"), ec);  // of a setting aside cut short, or of a file since removed
+  if (fs::exists(log, ec) && !KeepAs(log, WithSuffix(aside, "-wal"), why)) return {};
+  if (!KeepAs(file, aside, why)) return {};
+  SyncFolderOf(file);
   return aside;
+}
+
+// Removes a store file and whatever SQLite keeps beside it.
+void RemoveWithLogs(const fs::path& file) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(WithSuffix(file, suffix), ec);
+}
+
+// SQLite's variable-length integers: big-endian groups of 7 bits, the ninth byte whole.
+bool ReadVarint(const std::string& page, std::size_t& at, std::uint64_t* out) {
+  *out = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (at >= page.size()) return false;
+    const auto byte = static_cast<unsigned char>(page[at++]);
+    *out = i == 8 ? (*out << 8) | byte : (*out << 7) | (byte & 0x7f);
+    if (i < 8 && !(byte & 0x80)) return true;
+  }
+  return true;
+}
+
+unsigned Read16(const std::string& page, std::size_t at) {
+  return at + 1 < page.size() ? static_cast<unsigned char>(page[at]) << 8 | static_cast<unsigned char>(page[at + 1])
+                              : 0;
+}
+
+// The first column (the key) of every record on a page of an index b-tree, which is how our
+// table is kept. Damaged pages give nothing or garbage; the caller looks each one up.
+void KeysOnPage(const std::string& page, bool first, std::set<std::string>& keys) {
+  constexpr int interiorIndex = 2, leafIndex = 10;
+  const std::size_t header = first ? 100 : 0;  // the file's own header comes first on page 1
+  if (page.size() <= header + 8) return;
+  const int type = static_cast<unsigned char>(page[header]);
+  if (type != interiorIndex && type != leafIndex) return;
+  const unsigned cells = Read16(page, header + 3);
+  const std::size_t pointers = header + (type == leafIndex ? 8 : 12);
+  // Larger records spill onto overflow pages: no key of ours is that long.
+  const std::size_t maxLocal = (page.size() - 12) * 64 / 255 - 23;
+  for (unsigned i = 0; i < cells; ++i) {
+    std::size_t at = Read16(page, pointers + 2 * i) + (type == interiorIndex ? 4 : 0);
+    std::uint64_t size = 0, headerSize = 0, keyType = 0;
+    if (!ReadVarint(page, at, &size) || size > maxLocal || at + size > page.size()) continue;
+    const std::size_t record = at;
+    if (!ReadVarint(page, at, &headerSize) || !ReadVarint(page, at, &keyType)) continue;
+    if (keyType < 13 || keyType % 2 == 0 || headerSize > size) continue;  // not text
+    const std::size_t length = (keyType - 13) / 2, text = record + headerSize;
+    if (text + length <= record + size) keys.insert(page.substr(text, length));
+  }
+}
+
+// Every key the pages of `file` and of its write-ahead log still hold, read past damaged ones.
+std::set<std::string> KeysInPages(const fs::path& file) {
+  std::set<std::string> keys;
+  std::ifstream db(file, std::ios::binary);
+  std::string header(100, '\0');
+  if (!db.read(header.data(), 100)) return keys;
+  unsigned pageSize = Read16(header, 16) == 1 ? 65536 : Read16(header, 16);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) pageSize = 4096;
+  const unsigned usable = pageSize - static_cast<unsigned char>(header[20]);
+  db.seekg(0);
+  std::string page(pageSize, '\0');
+  for (bool first = true; db.read(page.data(), pageSize); first = false)
+    KeysOnPage(page.substr(0, usable), first, keys);
+  // The log holds frames of a 24-byte header (the page number first) and a page.
+  std::ifstream log(WithSuffix(file, "-wal"), std::ios::binary);
+  std::string frame(24 + pageSize, '\0');
+  if (!log.seekg(32)) return keys;
+  while (log.read(frame.data(), static_cast<std::streamsize>(frame.size()))) {
+    const bool first = Read16(frame, 0) == 0 && Read16(frame, 2) == 1;
+    KeysOnPage(frame.substr(24, usable), first, keys);
+  }
+  return keys;
 }
 
 }  // namespace
@@ -146,6 +266,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 
   std::unique_ptr<KeyValueStore> store;
   std::string why;
+  if (fs::exists(Recovered(file), ec)) {
+    store = FinishRecovery(file, &why);
+    return store ? std::move(store) : fail(why);
+  }
   switch (ConnectWhenFree(file, store, &why)) {
     case Opened::Sound:
       return store;
@@ -155,16 +279,78 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     case Opened::Damaged:
       break;
   }
-  // Our own file with damaged pages: keep what can be read in a fresh file, and keep the
-  // damaged one beside it for whoever wants to look closer.
-  const std::vector<Entry> kept = store->ReadWhatRemains();
-  store.reset();
-  const std::filesystem::path aside = SetAside(file, &why);
-  if (aside.empty()) return fail("it is damaged (" + why + ") and cannot be set aside");
-  if (ConnectWhenFree(file, store, &why) != Opened::Sound || !store->PutAll(kept, &why))
-    return fail("it was damaged and set aside as '" + aside.string() + "', and a fresh one fails: " + why);
-  store->damage = "the store '" + file.string() + "' was damaged; " + std::to_string(kept.size()) +
-                  " keys could still be read and are kept, the damaged file is set aside as '" + aside.string() + "'";
+  store = Recover(file, std::move(store), &why);
+  return store ? std::move(store) : fail(why);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenForPlay(const std::filesystem::path& file) {
+  std::string error;
+  std::unique_ptr<KeyValueStore> store = Open(file, &error);
+  if (store) return store;
+  store = OpenInMemory();
+  store->notice = error + "; progress will not be kept this time";
+  return store;
+}
+
+// Our own file with damaged pages: what can be read goes into a fresh file that replaces it
+// once whole, and the damaged one is kept beside it for whoever wants to look closer.
+std::unique_ptr<KeyValueStore> KeyValueStore::Recover(const std::filesystem::path& file,
+                                                      std::unique_ptr<KeyValueStore> damaged, std::string* why) {
+  const std::vector<Entry> kept = damaged->ReadWhatRemains();
+  damaged.reset();
+  Reached(RecoveryStep::Read);
+  const fs::path aside = SetAside(file, why);
+  if (aside.empty()) {
+    *why = "it is damaged and cannot be set aside: " + *why;
+    return nullptr;
+  }
+  Reached(RecoveryStep::SetAside);
+  const fs::path filling = Filling(file);
+  RemoveWithLogs(filling);  // from a recovery cut short before its fresh file was whole
+  {
+    std::unique_ptr<KeyValueStore> fresh;
+    if (ConnectWhenFree(filling, fresh, why) != Opened::Sound || !fresh->PutAll(kept, why)) {
+      *why = "it was damaged (kept as '" + aside.string() + "') and a fresh one fails: " + *why;
+      return nullptr;
+    }
+  }  // closing the only connection moves its log into the file
+  Reached(RecoveryStep::Filled);
+  std::error_code ec;
+  if (fs::exists(WithSuffix(filling, "-wal"), ec) || !Sync(filling, false)) {
+    *why = "it was damaged (kept as '" + aside.string() + "') and the fresh one could not be written out";
+    return nullptr;
+  }
+  fs::rename(filling, Recovered(file), ec);
+  if (ec) {
+    *why = "it was damaged (kept as '" + aside.string() + "') and the fresh one cannot take its place: " + ec.message();
+    return nullptr;
+  }
+  SyncFolderOf(file);
+  Reached(RecoveryStep::Whole);
+  return FinishRecovery(file, why);
+}
+
+// The fresh file is whole and the damaged one set aside: the fresh one takes its place.
+std::unique_ptr<KeyValueStore> KeyValueStore::FinishRecovery(const std::filesystem::path& file, std::string* why) {
+  // The damaged file's log and index would otherwise be read as the fresh one's.
+  std::error_code ec;
+  fs::remove(WithSuffix(file, "-wal"), ec);
+  fs::remove(WithSuffix(file, "-shm"), ec);
+  Reached(RecoveryStep::OldLogRemoved);
+  fs::rename(Recovered(file), file, ec);
+  if (ec) {
+    *why = "its recovered copy '" + Recovered(file).string() + "' cannot take its place: " + ec.message();
+    return nullptr;
+  }
+  SyncFolderOf(file);
+  std::unique_ptr<KeyValueStore> store;
+  std::int64_t kept = 0;
+  if (ConnectWhenFree(file, store, why) != Opened::Sound ||
+      !QueryInt(store->db, "SELECT count(*) FROM entries", &kept, why))
+    return nullptr;
+  store->notice = "the store '" + file.string() + "' was damaged; " + std::to_string(kept) +
+                  " keys could still be read and are kept, the damaged file is set aside as '" +
+                  NewestAside(file).string() + "'";
   return store;
 }
 
@@ -259,6 +445,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   return store;
 }
 
+void KeyValueStore::Reached(RecoveryStep step) {
+  if (onRecoveryStep) onRecoveryStep(step);
+}
+
 bool KeyValueStore::Prepare(std::string* why) {
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&getStatement, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2"},
@@ -277,21 +467,32 @@ bool KeyValueStore::Prepare(std::string* why) {
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::ReadWhatRemains() const {
-  // A scan stops at the first damaged page; one from each end gets the keys on both sides.
+  // A scan stops at the first damaged page; one from each end gets the keys on both sides,
+  // and a look-up of each key the pages still hold gets those between damaged pages.
   std::map<std::string, Entry> found;
+  // Columns `kindColumn` and the one after it of a row: kept when they hold a value of ours.
+  auto keep = [&](const std::string& key, sqlite3_stmt* row, int kindColumn) {
+    const int kind = sqlite3_column_int(row, kindColumn);
+    const std::int64_t value = sqlite3_column_int64(row, kindColumn + 1);
+    if (sqlite3_column_type(row, kindColumn + 1) == SQLITE_INTEGER && (kind == KindInt || kind == KindFloat) &&
+        value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+      found.emplace(key, Entry{key, kind, static_cast<std::int32_t>(value)});
+  };
+  sqlite3_stmt* lookup = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT kind, value FROM entries WHERE key = ?1", -1, &lookup, nullptr) == SQLITE_OK) {
+    for (const std::string& key : KeysInPages(file)) {
+      StatementReset reset{lookup};
+      if (BindKey(lookup, key) && sqlite3_step(lookup) == SQLITE_ROW) keep(key, lookup, 0);
+    }
+    sqlite3_finalize(lookup);
+  }
   for (const char* sql : {"SELECT key, kind, value FROM entries ORDER BY key",
                           "SELECT key, kind, value FROM entries ORDER BY key DESC"}) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) continue;
     while (sqlite3_step(statement) == SQLITE_ROW) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      if (!text || sqlite3_column_type(statement, 2) != SQLITE_INTEGER) continue;
-      std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
-      const int kind = sqlite3_column_int(statement, 1);
-      const std::int64_t value = sqlite3_column_int64(statement, 2);
-      if ((kind == KindInt || kind == KindFloat) && value >= std::numeric_limits<std::int32_t>::min() &&
-          value <= std::numeric_limits<std::int32_t>::max())
-        found.emplace(key, Entry{key, kind, static_cast<std::int32_t>(value)});
+      if (text) keep(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))), statement, 1);
     }
     sqlite3_finalize(statement);
   }
@@ -343,6 +544,15 @@ std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) 
 float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
   std::int64_t value = 0;
   return Read(key, KindFloat, &value) ? BitCast<float>(static_cast<std::int32_t>(value)) : fallback;
+}
+
+float KeyValueStore::GetFloatIn(std::string_view key, float min, float max, float fallback) const {
+  std::int64_t bits = 0;
+  if (!Read(key, KindFloat, &bits)) return 0;
+  const float value = BitCast<float>(static_cast<std::int32_t>(bits));
+  if (value >= min && value <= max) return value;  // false for NaN too
+  if (onValueRefused && valuesRefused.emplace(key).second) onValueRefused(key, value, fallback);
+  return fallback;
 }
 
 bool KeyValueStore::Put(std::string_view key, int kind, std::int32_t value) {

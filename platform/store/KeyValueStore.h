@@ -26,12 +26,22 @@ class KeyValueStore {
   // Opens (or creates) the store in `file`, creating missing parent folders.
   // On failure returns null and, if `error` is given, a message naming the
   // file and the reason. A file that is not a store is never modified.
-  // A store of ours whose file is damaged opens all the same: the keys that can still be read
-  // are kept in a fresh file, the damaged one is renamed beside it, and Damage() says so.
+  // A store of ours whose file is damaged opens all the same: every key that can still be read
+  // is kept in a fresh file, the damaged one is kept beside it, and Notice() says so. The fresh
+  // file is whole before it replaces the damaged one, so a process killed at any point leaves
+  // one or the other, and the next Open finishes what it began.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, std::string* error = nullptr);
 
   // A store that lives only as long as the object, for tests and tools.
   static std::unique_ptr<KeyValueStore> OpenInMemory();
+  // For a game: the store in `file`, or, when that cannot be opened, an in-memory one whose
+  // Notice() tells the player that progress is not kept this time, and why.
+  static std::unique_ptr<KeyValueStore> OpenForPlay(const std::filesystem::path& file);
+
+  // Steps of a recovery, in order, up to the fresh file taking the damaged one's place; tests
+  // end the process after each to see what a kill leaves.
+  enum class RecoveryStep { Read, SetAside, Filled, Whole, OldLogRemoved };
+  static inline std::function<void(RecoveryStep)> onRecoveryStep;
 
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -40,6 +50,9 @@ class KeyValueStore {
   // A key that is absent, or holds the other type, reads `fallback`.
   std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  // A float with a sane range: absent it reads 0, as GetFloat; a stored value outside the range
+  // (NaN, infinity, an edit by hand) reads `fallback`, and onValueRefused hears of it once per key.
+  float GetFloatIn(std::string_view key, float min, float max, float fallback) const;
 
   // Replaces whatever the key held, whatever its type. Returns false (and
   // sets LastError) if the write could not be committed.
@@ -59,15 +72,16 @@ class KeyValueStore {
 
   // The message of the last failed operation; empty if none failed.
   const std::string& LastError() const { return lastError; }
-  // Why the file was replaced when it opened damaged (what was kept, where the old one went);
-  // empty for a sound file.
-  const std::string& Damage() const { return damage; }
+  // What the player should be told as the game starts: that the file was damaged (what was
+  // kept, where the old one went) or that progress is not kept this time; empty when all is well.
+  const std::string& Notice() const { return notice; }
   // The backing file; empty for an in-memory store.
   const std::filesystem::path& File() const { return file; }
 
   // Told the first time a write of a key fails (with the reason), so that callers need not
   // check every write for the player to hear of it; the world logs it.
   std::function<void(std::string_view key, const std::string& why)> onKeyNotKept;
+  std::function<void(std::string_view key, float stored, float fallback)> onValueRefused;
 
  private:
   enum class Opened { Sound, Damaged, Busy, Refused };
@@ -82,6 +96,10 @@ class KeyValueStore {
   static Opened Connect(const std::filesystem::path& file, std::unique_ptr<KeyValueStore>& store, std::string* why);
   bool Prepare(std::string* why);
   std::vector<Entry> ReadWhatRemains() const;
+  static std::unique_ptr<KeyValueStore> Recover(const std::filesystem::path& file,
+                                                std::unique_ptr<KeyValueStore> damaged, std::string* why);
+  static std::unique_ptr<KeyValueStore> FinishRecovery(const std::filesystem::path& file, std::string* why);
+  static void Reached(RecoveryStep step);
   bool PutAll(const std::vector<Entry>& entries, std::string* why);
   bool Put(std::string_view key, int kind, std::int32_t value);
   bool Read(std::string_view key, int kind, std::int64_t* value) const;
@@ -97,8 +115,9 @@ class KeyValueStore {
   sqlite3_stmt* deleteAllStatement = nullptr;
   mutable std::string lastError;
   std::function<void()> onWrite;
-  std::string damage;
+  std::string notice;
   std::set<std::string, std::less<>> keysNotKept;
+  mutable std::set<std::string, std::less<>> valuesRefused;
 };
 
 }  // namespace sg

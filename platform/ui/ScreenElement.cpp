@@ -10,11 +10,16 @@ namespace {
 
 Rect Centred(const ScreenElement& e, Vector2 size) {
   const Input& input = e.GetWorld().input;
-  Vector2 p = e.ViewportPosition() * Vector2(input.ScreenWidth(), input.ScreenHeight()) + e.pixelOffset;
-  return {p.x - size.x * 0.5f, p.y - size.y * 0.5f, size.x, size.y};
+  float scale = ScreenElement::ScreenScale(e.GetWorld());
+  Vector2 p = e.ViewportPosition() * Vector2(input.ScreenWidth(), input.ScreenHeight()) + e.pixelOffset * scale;
+  return {p.x - size.x * scale * 0.5f, p.y - size.y * scale * 0.5f, size.x * scale, size.y * scale};
 }
 
 }  // namespace
+
+float ScreenElement::ScreenScale(const World& world) {
+  return static_cast<float>(std::min(world.input.ScreenWidth(), world.input.ScreenHeight())) / referenceShortSide;
+}
 
 Vector2 ScreenElement::ViewportPosition() const { return Vector2(GetTransform().Position()); }
 
@@ -42,12 +47,12 @@ SG_COMPONENT(ScreenElement, Behaviour) {
 
 SG_COMPONENT(ScreenTexture, ScreenElement) {
   t.Field("texture", &ScreenTexture::texture);
-  t.Field("size", &ScreenTexture::size);
+  t.Field("size", &ScreenTexture::size).Range(0, maxLength);
 }
 
 SG_COMPONENT(ScreenText, ScreenElement) {
   t.Field("text", &ScreenText::text);
-  t.Field("fontSize", &ScreenText::fontSize);
+  t.Field("fontSize", &ScreenText::fontSize).Range(1, maxFontSize);
 }
 
 }  // namespace sg

@@ -10,9 +10,8 @@ namespace sg {
 void UIButton::Press() {
   if (pressed) return;
   pressed = true;
-  if (pressSound)
-    if (const UICanvas* canvas = GetComponentInParent<UICanvas>(); canvas && canvas->pressSource)
-      canvas->pressSource->PlayOneShot(pressSound);
+  if (const UICanvas* canvas = GetComponentInParent<UICanvas>(); canvas && canvas->pressSource)
+    if (const auto& sound = pressSound ? pressSound : canvas->pressSound) canvas->pressSource->PlayOneShot(sound);
   Binding(onPress).Call(*this, nullptr);
 }
 
@@ -20,6 +19,13 @@ void UIButton::Release() {
   if (!pressed) return;
   pressed = false;
   Binding(onRelease).Call(*this, nullptr);
+}
+
+void UIButton::PointerLeave() {
+  if (!HoldsWhilePressed())
+    pressed = false;
+  else
+    Release();
 }
 
 void UIButton::OnDisable() { Release(); }

@@ -13,7 +13,7 @@ namespace sg {
 // empty name calls nothing. Both calls pass `arguments`, one per parameter of the method
 // (see UIBinding). A button that goes out of play while held (its object hidden, the button
 // disabled) is released, so no control stays held without a finger on it. A press plays
-// `pressSound`, when set, through its canvas's press source. A binding that
+// `pressSound` (or else its canvas's) through its canvas's press source. A binding that
 // cannot be made fails the scene's load; one made in code is an error on the log at start.
 class UIButton : public UIControl {
  public:
@@ -25,6 +25,10 @@ class UIButton : public UIControl {
   std::shared_ptr<AudioClip> pressSound;
 
   bool IsPressed() const { return pressed; }
+  // A hold button (bound on press: a pad's, the jump) acts while a finger is on it, so a finger
+  // that slides onto it takes it; a click (bound only on release) acts when a finger that came
+  // down on it lifts there.
+  bool HoldsWhilePressed() const { return !onPress.empty(); }
   // Called by the canvas; a press of a pressed button or a release of a free one does nothing.
   void Press();
   void Release();
@@ -35,6 +39,9 @@ class UIButton : public UIControl {
   void PointerDown(Vector2) override { Press(); }
   void PointerUp(Vector2) override { Release(); }
   void PointerCancel() override { Release(); }
+  // The last finger slid off. A hold button is released; a click is called off, as a finger that
+  // slides off a menu button has changed its mind.
+  void PointerLeave();
 
   bool CheckBindings(std::string* error) const;
 

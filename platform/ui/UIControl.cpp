@@ -11,6 +11,11 @@ bool UIControl::Contains(Vector2 screenPoint) const {
   return rect && rect->ScreenRect().Contains(screenPoint);
 }
 
+Rect UIControl::TouchRect() const {
+  const UIRect* rect = GetComponent<UIRect>();
+  return rect ? rect->ScreenRect() : Rect{};
+}
+
 bool UIControl::CheckRect() const {
   if (GetComponent<UIRect>()) return true;
   GetWorld().log.Error("{} on \"{}\": the object has no UIRect, so it cannot be touched", Type().name, Owner().Path());

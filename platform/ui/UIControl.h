@@ -16,6 +16,8 @@ class UIControl : public Behaviour {
   virtual void PointerDrag(Vector2 /*at*/) {}
   virtual void PointerUp(Vector2 /*at*/) {}
   virtual void PointerCancel() {}
+  // Where a finger takes it, in screen pixels: its UIRect, unless the control reaches beyond it.
+  virtual Rect TouchRect() const;
 
  protected:
   bool Contains(Vector2 screenPoint) const;  // inside its UIRect

@@ -61,7 +61,7 @@ std::string UILabel::PlainText() const {
 SG_COMPONENT(UILabel, Component) {
   t.Field("text", &UILabel::text);
   t.Field("color", &UILabel::color);
-  t.Field("fontSize", &UILabel::fontSize);
+  t.Field("fontSize", &UILabel::fontSize).Range(1, maxFontSize);
 }
 
 }  // namespace sg

@@ -27,7 +27,7 @@ SG_COMPONENT(UIRect, Component) {
   t.Field("anchor", &UIRect::anchor);
   t.Field("pivot", &UIRect::pivot);
   t.Field("position", &UIRect::position);
-  t.Field("size", &UIRect::size);
+  t.Field("size", &UIRect::size).Range(0, maxLength);
 }
 
 }  // namespace sg

@@ -24,6 +24,12 @@ float UISlider::ValueAt(Vector2 at) const {
   return r.width > 0 ? (at.x - r.x) / r.width : value;
 }
 
+Rect UISlider::TouchRect() const {
+  Rect r = UIControl::TouchRect();
+  float reach = r.height * knobRadius;
+  return {r.x - reach, r.y, r.width + 2 * reach, r.height};
+}
+
 void UISlider::Start() {
   CheckRect();
   std::string error;

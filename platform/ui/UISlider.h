@@ -28,6 +28,9 @@ class UISlider : public UIControl {
   void PointerDrag(Vector2 at) override;
   void PointerUp(Vector2 at) override;
   void PointerCancel() override { dragged = false; }
+  // The track and the knob, which hangs half its width over either end.
+  Rect TouchRect() const override;
+  static constexpr float knobRadius = 0.5f;  // of the track's height, as drawn while dragged
 
   bool CheckBindings(std::string* error) const;
 

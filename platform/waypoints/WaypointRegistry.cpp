@@ -52,7 +52,7 @@ SG_COMPONENT(WaypointRegistry, Behaviour) {
   t.Field("player", &WaypointRegistry::player);
   t.Field("offScreenStyle", &WaypointRegistry::offScreenStyle);
   t.Field("safeMargin", &WaypointRegistry::safeMargin);
-  t.Field("compassSize", &WaypointRegistry::compassSize);
+  t.Field("compassSize", &WaypointRegistry::compassSize).Range(0, maxLength);
   t.Field("onScreenWidget", &WaypointRegistry::onScreenWidget);
   t.Field("offScreenWidget", &WaypointRegistry::offScreenWidget);
   t.Field("fadeStart", &WaypointRegistry::fadeStart);

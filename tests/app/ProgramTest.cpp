@@ -107,6 +107,20 @@ TEST_F(Program, StartsInTheFirstSceneThatLoadsWithTheLevelAsked) {
   EXPECT_EQ(3, store->GetInt("level"));
 }
 
+// Where the folder cannot be locked, a second game could be writing the same store: keep none.
+TEST_F(Program, AFolderThatCannotBeLockedPlaysWithoutKeepingProgressAndSaysSo) {
+  std::filesystem::create_directories(content / "scenes");
+  std::ofstream(content / "scenes/first.json") << R"({"objects": [{"name": "Ground"}]})";
+  std::filesystem::path data = content / "data";
+  std::filesystem::create_directories(data / "instance.lock");
+  Outcome o = RunProgram("-u SDL_VIDEODRIVER " + (std::filesystem::path(SG_SOURCE_DIR) / "scripts/with-xvfb").string() +
+                             " 1280x720x24 env",
+                         Content() + " --level 3 --frames 2");
+  ASSERT_EQ(0, o.exitCode) << o.output;
+  EXPECT_NE(std::string::npos, o.output.find("progress will not be kept")) << o.output;
+  EXPECT_FALSE(std::filesystem::exists(sg::StorePathIn(data))) << o.output;
+}
+
 TEST_F(Program, HelpListsTheFlags) {
   Outcome o = RunProgram("", "--help");
   EXPECT_EQ(0, o.exitCode);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "core/Fixture.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -118,18 +121,39 @@ TEST_F(AudioSourceTest, OneShotsMixWithTheClip) {
   EXPECT_EQ(std::vector<float>(4, 0.0f), Mix(2));
 }
 
-TEST_F(AudioSourceTest, TheMixIsClippedAndFollowsTheClipFrequency) {
-  AudioSource& loud = MakeSource(Constant(0.8f, -0.8f, 100));
-  loud.Play();
-  loud.PlayOneShot(Constant(0.8f, -0.8f, 100));
-  EXPECT_EQ((std::vector<float>{1, -1}), Mix(1));
-  loud.Stop();
-
+TEST_F(AudioSourceTest, TheMixFollowsTheClipFrequency) {
   // A clip at half the output rate lasts twice as many output samples, interpolated between.
-  AudioSource& slow = MakeSource(AudioClip::Create("ramp", {0, 0.5f, 1}, 1, 22050));
+  AudioSource& slow = MakeSource(AudioClip::Create("ramp", {0, 0.45f, 0.9f}, 1, 22050));
   slow.Play();
   std::vector<float> out = Mix(6);
-  EXPECT_EQ((std::vector<float>{0, 0, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f, 1, 1, 1, 1}), out);
+  std::vector<float> expected{0, 0, 0.225f, 0.225f, 0.45f, 0.45f, 0.675f, 0.675f, 0.9f, 0.9f, 0.9f, 0.9f};
+  ASSERT_EQ(expected.size(), out.size());
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(expected[i], out[i]) << i;
+}
+
+// Two loud sounds that meet (a star pickup on a jump) stay below full scale: the limiter turns the
+// mix down instead of cutting its peaks off.
+TEST_F(AudioSourceTest, TheMixNeverClips) {
+  auto tone = AudioClip::Tone("tone", 441, 1, 0.9f);
+  AudioSource& a = MakeSource(tone);
+  AudioSource& b = MakeSource(tone);
+  a.Play();
+  b.Play();
+  std::vector<float> out = Mix(4410);
+  float peak = 0, lastPeak = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    peak = std::max(peak, std::fabs(out[i]));
+    if (i >= out.size() - 200) lastPeak = std::max(lastPeak, std::fabs(out[i]));
+  }
+  EXPECT_LE(peak, AudioSystem::ceiling);
+  EXPECT_GT(lastPeak, 0.9f * AudioSystem::ceiling);  // turned down, not to silence
+  // After a moment of quiet a soft sound plays at its own level again.
+  a.Stop();
+  b.Stop();
+  Mix(4410);
+  AudioSource& quiet = MakeSource(Constant(0.3f, -0.3f, 100));
+  quiet.Play();
+  EXPECT_EQ((std::vector<float>{0.3f, -0.3f}), Mix(1));
 }
 
 TEST_F(AudioSourceTest, SilenceWithoutAListener) {

@@ -217,5 +217,35 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsOneLineNamingWhereAndWhat) {
   }
 }
 
+// Faults outside the scenes' own rules: files the game loads, each named once.
+TEST_F(ContentCheckTest, PrefabsOnlyGameCodeLoadsAndTheBuildListAreCheckedToo) {
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"an effect no scene names",
+       [&] { Write("prefabs/FX_Broken.json", R"({"object": {"name": "FX_Broken", "layer": 40}})"); },
+       "prefabs/FX_Broken.json: /object/layer: expected a layer from 0 to 31"},
+      {"a scene listed a thousand times",
+       [&] {
+         std::string scenes = R"("game")";
+         for (int i = 0; i < 1000; ++i) scenes += R"(, "game")";
+         Write("build.json", R"({"scenes": [)" + scenes + "]}");
+       },
+       "build.json: /scenes/1: the scene \"game\" is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Check(GameScene());
+    c.breakIt();
+    std::vector<Fault> faults = CheckContent(dir);
+    ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : FaultLine(faults[1]));
+    EXPECT_EQ(FaultLine(faults[0]), c.line);
+    std::filesystem::remove_all(dir / "prefabs");
+  }
+}
+
 }  // namespace
 }  // namespace sg::check

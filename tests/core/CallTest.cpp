@@ -207,7 +207,7 @@ TEST_F(CallTest, TemplateAndTextureFieldsLoadByName) {
       {R"("spawn": "bolt")", "expected prefabs/NAME"},
       {R"("spawn": "prefabs/none")", "none.json: cannot be read"},
       {R"("icon": "textures/none")", "none.png"},
-      {R"("icon": "textures/../star")", "expected textures/NAME"},
+      {R"("icon": "textures/../star")", "leaves the content folder"},
   };
   for (const Case& k : cases) {
     Write("scenes/s.json",

@@ -16,5 +16,25 @@ TEST(LogTest, KeepsTheNewestLinesAndCountsAllOfThem) {
   EXPECT_EQ(log.Count(LogLevel::Warning), static_cast<int>(Log::maxEntries));
 }
 
+TEST(LogTest, CutsLongLinesBetweenLetters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string kept;
+  };
+  const std::string limit(Log::maxLineBytes, 'a');
+  const Case cases[] = {
+      {"at the limit", limit, limit},
+      {"a megabyte", std::string(1 << 20, 'a'),
+       limit + "... (" + std::to_string((1 << 20) - limit.size()) + " more bytes)"},
+      {"a two-byte letter across the limit", limit.substr(1) + "\u00e9", limit.substr(1) + "... (2 more bytes)"},
+  };
+  for (const Case& c : cases) {
+    Log log;
+    log.Info("{}", c.text);
+    EXPECT_EQ(log.Entries().back().text, c.kept) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -218,6 +218,27 @@ const HostileScene hostileScenes[] = {
      "selfish.json: the prefab contains itself (selfish > selfish)"},
     {"PrefabsContainingEachOther", R"({"objects": [{"prefab": "ping"}]})",
      "ping.json: the prefab contains itself (ping > pong > ping)"},
+    {"NegativeRadius", R"({"objects": [{"name": "A", "components": [{"type": "SphereCollider", "radius": -1}]}]})",
+     "/objects/0/components/0/radius: expected a number from 0 to 10000"},
+    {"RadiusThatWouldOverflowTheWorld",
+     R"({"objects": [{"name": "A", "components": [{"type": "SphereCollider", "radius": 3e38}]}]})",
+     "/objects/0/components/0/radius: expected a number from 0 to 10000"},
+    {"NegativeBoxSize", R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -2, 1]}]}]})",
+     "/objects/0/components/0/size: expected a 3-vector, each number from 0 to 10000"},
+    {"FontSizeThatHidesTheText",
+     R"({"objects": [{"name": "A", "components": [{"type": "UILabel", "fontSize": -2147483648}]}]})",
+     "/objects/0/components/0/fontSize: expected a number from 1 to 512"},
+    {"ParticleCountBeyondReason",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleEmitter", "maxParticles": 2000000000}]}]})",
+     "/objects/0/components/0/maxParticles: expected an integer from 0 to 100000"},
+    {"ScaleThatWouldMakeAChildNaN",
+     R"({"objects": [{"name": "A", "transform": {"scale": [3e38, 1, 1]}, "children": [{"name": "B", "transform": {"position": [1, 0, 0]}}]}]})",
+     "/objects/0/transform: the object \"A\" would lie beyond 1e+06 m or be scaled beyond 10000 in the world"},
+    {"ScalesThatMultiplyBeyondTheBound",
+     R"({"objects": [{"name": "A", "transform": {"scale": [1000, 1, 1]}, "children": [{"name": "B", "transform": {"scale": [1000, 1, 1]}}]}]})",
+     "/objects/0/children/0/transform: the object \"B\" would lie beyond"},
+    {"PrefabsFanningOutTenfold", R"({"objects": [{"prefab": "fan5"}]})",
+     "fan5.json: /object/children/4/prefab: one load may make at most 50000 objects"},
 };
 
 class HostileSceneTest : public SceneTest, public ::testing::WithParamInterface<HostileScene> {};
@@ -226,6 +247,15 @@ TEST_P(HostileSceneTest, FailsLikeAnyBadFile) {
   Write("prefabs/selfish.json", R"({"object": {"name": "Self", "children": [{"prefab": "selfish"}]}})");
   Write("prefabs/ping.json", R"({"object": {"name": "Ping", "children": [{"prefab": "pong"}]}})");
   Write("prefabs/pong.json", R"({"object": {"name": "Pong", "children": [{"prefab": "ping"}]}})");
+  // Ten of the one before in each: fan5 would make 111 111 objects from six small files.
+  Write("prefabs/fan0.json", R"({"object": {"name": "Leaf"}})");
+  for (int level = 1; level <= 5; ++level) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children += std::string(i ? ", " : "") + R"({"prefab": "fan)" + std::to_string(level - 1) + "\"}";
+    Write("prefabs/fan" + std::to_string(level) + ".json",
+          R"({"object": {"name": "Fan", "children": [)" + children + "]}}");
+  }
   std::string error;
   ASSERT_TRUE(world.LoadSceneNow("second", &error)) << error;
   ASSERT_FALSE(Load(GetParam().text, &error));
@@ -250,6 +280,20 @@ TEST_F(SceneTest, NumbersAtTheEdgesOfTheirRangesLoadAsWritten) {
   EXPECT_EQ(s->mask.value, 0xffffffffu);
   EXPECT_EQ(s->offset.z, -3.4e38f);
   EXPECT_EQ(world.Find("A")->Layer(), 31);
+
+  // Declared ranges take their ends, a prefab's override included.
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "B", "transform": {"scale": [10000, 1, 1]}, "components": [
+    {"type": "SphereCollider", "radius": 10000}, {"type": "UILabel", "fontSize": 1},
+    {"type": "ParticleEmitter", "maxParticles": 100000}]},
+    {"prefab": "walker", "components": [{"type": "BoxCollider", "size": [0, 0, 0]}]}]})",
+                   &error))
+      << error;
+  EXPECT_FALSE(Load(R"({"objects": [{"prefab": "walker", "components": [{"type": "SphereCollider"}],
+    "overrides": {"SphereCollider.radius": 10001}}]})",
+                    &error));
+  EXPECT_NE(error.find("/objects/0/overrides/SphereCollider.radius: expected a number from 0 to 10000"),
+            std::string::npos)
+      << error;
 }
 
 TEST_F(SceneTest, UnknownSceneNameIsAnError) {

@@ -201,7 +201,8 @@ TEST_P(OffScreenPlacementTest, ClampedToTheMarginWithTheArrowTowardTheTarget) {
     Vector2 expected(std::sin(c.rotation * Deg2Rad), -std::cos(c.rotation * Deg2Rad));  // GUI y runs down
     EXPECT_NEAR(toward.x, expected.x, 1e-3f) << c.name;
     EXPECT_NEAR(toward.y, expected.y, 1e-3f) << c.name;
-    EXPECT_NEAR(glm::length(centre - pivot), glm::length(off->m_Arrow->m_Pivot), 1e-2f) << c.name;
+    const float scale = std::min(GetParam().x, GetParam().y) / 720;  // the pivot's pixels scale with the screen
+    EXPECT_NEAR(glm::length(centre - pivot), glm::length(off->m_Arrow->m_Pivot) * scale, 1e-2f) << c.name;
   }
 }
 

@@ -122,6 +122,29 @@ TEST_P(GuiskriptHudTest, BothPadsWorkAtOnce) {
   EXPECT_EQ(world.log.Count(LogLevel::Error), 0);
 }
 
+// The button under the thumb is the one held: sliding from forward onto right runs right, not
+// on into the gap; a thumb that slides off the pad lets go.
+TEST_P(GuiskriptHudTest, AThumbThatSlidesHoldsTheButtonUnderIt) {
+  ASSERT_TRUE(hud);
+  Finger(0, "HUD/Pad1/Forward", TouchPhase::Began);
+  EXPECT_TRUE(hud->forwardB);
+  Finger(0, "HUD/Pad1/Right", TouchPhase::Moved);
+  EXPECT_FALSE(hud->forwardB);
+  EXPECT_TRUE(hud->rightB);
+  EXPECT_EQ(hud->InputGetAxis("Horizontal"), 1);
+  EXPECT_EQ(hud->InputGetAxis("Vertical"), 0);
+  Vector2 off = CentreOf("HUD/Pad1");  // the pad's middle, between its buttons
+  world.input.AddTouch({0, off, TouchPhase::Moved});
+  world.Step(0.02f);
+  EXPECT_FALSE(hud->rightB || hud->forwardB || hud->leftB || hud->backwardB);
+  // Back onto a button it holds that one; lifting there lets go.
+  Finger(0, "HUD/Pad1/Left", TouchPhase::Moved);
+  EXPECT_TRUE(hud->leftB);
+  Finger(0, "HUD/Pad1/Left", TouchPhase::Ended);
+  EXPECT_FALSE(hud->leftB);
+  EXPECT_EQ(world.log.Count(LogLevel::Error), 0);
+}
+
 TEST_P(GuiskriptHudTest, ThePauseButtonSwapsTheControlsForThePauseMenuAndResumeSwapsBack) {
   ASSERT_TRUE(hud);
   Finger(0, "HUD/Pad1/Forward", TouchPhase::Began);

@@ -244,7 +244,7 @@ TEST_F(GuiskriptTest, HideAndTheMenuButton) {
 
   hud->pauseGame();
   hud->toMainMenu();
-  Frames(1);
+  Frames(2);  // with a loading sign in the scene, one frame shows it first
   EXPECT_EQ(world.SceneName(), "mainMenu");
   EXPECT_NE(world.Find("Menu"), nullptr);
   EXPECT_EQ(world.time.TimeScale(), 0);  // the menu sets it again when it starts

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "game/InterstitialAd.h"
 #include "game/PanelButtons.h"
+#include "game/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/services/Advertisement.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UIRect.h"
 
 namespace sg {
 namespace {
@@ -136,6 +140,84 @@ TEST_F(LevelOneScene, RetryPlaysTheLevelAgainAndNextTheFollowingOne) {
   EXPECT_EQ(world->Store().GetInt("level"), 2);
   EXPECT_FALSE(ActiveChildren("Levels/Level2").empty());
   EXPECT_TRUE(ActiveChildren("Levels/Level1").empty());
+}
+
+// The house ad covers the game as an ad does on a phone: it takes every touch, click and key,
+// and the level under it waits until it is closed.
+TEST_F(LevelOneScene, TheHouseAdTakesEveryInputAndTheLevelWaitsUnderIt) {
+  Start(1);
+  Advertisement& ads = world->System<Advertisement>();
+  ads.interactive = true;
+  Frames(100);  // the service has started and the interstitial has loaded
+  auto* hud = world->FindByPath("HUD")->GetComponent<guiskript>();
+  auto centre = [&](const std::string& path) {
+    Rect r = world->FindByPath(path)->GetComponent<UIRect>()->ScreenRect();
+    return Vector2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  auto tap = [&](Vector2 at) {
+    world->input.AddTouch({0, at, TouchPhase::Began});
+    Frames(1);
+    world->input.AddTouch({0, at, TouchPhase::Ended});
+    Frames(1);
+  };
+  world->FindByPath("Ads")->GetComponent<InterstitialAd>()->ShowAd();
+  Frames(1);
+  ASSERT_TRUE(ads.Current());
+  const Vector3 before = world->FindByPath("Hero")->GetTransform().Position();
+  const float clock = hud->cass;
+
+  world->input.PressKey("W");
+  world->input.AddTouch({1, centre("HUD/Pad1/Forward"), TouchPhase::Began});
+  world->input.SetPointerPosition(centre("HUD/Buttons/Jump"));
+  world->input.PressKey("Mouse0");
+  Frames(60);
+  EXPECT_FALSE(hud->forwardB || hud->gamepaused);
+  EXPECT_FALSE(world->input.GetKey("W") || world->input.GetButton("Jump") || world->input.GetButton("Fire1"));
+  tap(centre("HUD/Buttons/Pause"));
+  EXPECT_FALSE(hud->gamepaused);
+  EXPECT_EQ(world->time.TimeScale(), 0.0f);
+  EXPECT_LT(Distance(before, world->FindByPath("Hero")->GetTransform().Position()), 0.01f);
+  EXPECT_EQ(hud->cass, clock);
+  world->input.ReleaseKey("Mouse0");
+  world->input.AddTouch({1, centre("HUD/Pad1/Forward"), TouchPhase::Ended});
+
+  // Escape closes the ad and nothing else: the game does not pause behind it.
+  world->input.PressKey("Escape");
+  Frames(1);
+  world->input.ReleaseKey("Escape");
+  Frames(2);
+  EXPECT_FALSE(ads.Current());
+  EXPECT_FALSE(hud->gamepaused);
+  EXPECT_EQ(world->time.TimeScale(), 1.0f);
+  Frames(30);  // the W still held walks the hero on
+  EXPECT_GT(Distance(before, world->FindByPath("Hero")->GetTransform().Position()), 0.1f);
+}
+
+// Escape pauses on the desktop as the pause button does and resumes; it leaves the death freeze.
+TEST_F(LevelOneScene, EscapePausesAndResumesButLeavesTheDeathFreeze) {
+  Start(1);
+  auto* hud = world->FindByPath("HUD")->GetComponent<guiskript>();
+  auto escape = [&] {
+    world->input.PressKey("Escape");
+    Frames(1);
+    world->input.ReleaseKey("Escape");
+    Frames(1);
+  };
+  escape();
+  EXPECT_TRUE(hud->gamepaused);
+  EXPECT_TRUE(Active("HUD/PauseMenu"));
+  EXPECT_EQ(world->time.TimeScale(), 0.0f);
+  escape();
+  EXPECT_FALSE(hud->gamepaused);
+  EXPECT_FALSE(Active("HUD/PauseMenu"));
+  EXPECT_EQ(world->time.TimeScale(), 1.0f);
+
+  for (int hit = 0; hit < 20; ++hit) anim->utok();
+  Frames(40);
+  ASSERT_EQ(world->time.TimeScale(), 0.0f);
+  escape();
+  EXPECT_FALSE(hud->gamepaused);
+  EXPECT_EQ(world->time.TimeScale(), 0.0f);
 }
 
 // The heights end eight metres above the basin: running straight off the last ledge lands hard

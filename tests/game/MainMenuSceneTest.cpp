@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/InterstitialAd.h"
 #include "game/mainMenu.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/services/Device.h"
 #include "platform/services/UriOpener.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISlider.h"
 
@@ -109,6 +113,64 @@ TEST_F(MainMenuSceneTest, TheOptionsWindowSetsTheMusicAndTheOptIn) {
   EXPECT_FALSE(Visible("OptionsWindow/SharingOff"));
   Tap("OptionsWindow/Back");
   EXPECT_TRUE(Visible("MainGroup/MainButtons/Play"));
+}
+
+// The menu music plays from the first frame and a button press clicks.
+TEST_F(MainMenuSceneTest, TheMenuIsHeardFromTheStartAndItsButtonsClick) {
+  Load();
+  std::vector<float> mix(2 * 2048);
+  world.System<AudioSystem>().Render(mix.data(), 2048);
+  float loudest = 0;
+  for (float v : mix) loudest = std::max(loudest, std::fabs(v));
+  EXPECT_GT(loudest, 0.01f);
+  EXPECT_FALSE(world.log.Contains(LogLevel::Warning, "no enabled audio listener"));
+
+  AudioSource* press = world.FindByPath("Canvas")->GetComponent<AudioSource>();
+  ASSERT_TRUE(press);
+  EXPECT_FALSE(press->IsPlaying());
+  Vector2 at = Centre("MainGroup/MainButtons/Options");
+  world.input.AddTouch({0, at, TouchPhase::Began});
+  Frames(1);
+  EXPECT_TRUE(press->IsPlaying());
+}
+
+// At full volume the knob sits on the track's right end, half of it beyond the track: a drag that
+// starts there takes the knob.
+TEST_F(MainMenuSceneTest, TheMusicKnobAtFullVolumeCanBeDragged) {
+  Load();
+  Tap("MainGroup/MainButtons/Options");
+  UISlider* slider = Widget("OptionsWindow/Music").GetComponent<UISlider>();
+  ASSERT_FLOAT_EQ(slider->GetValue(), 1.0f);
+  Rect track = Widget("OptionsWindow/Music").GetComponent<UIRect>()->ScreenRect();
+  for (float onKnob : {0.0f, 0.3f}) {  // its centre, and its outer half
+    slider->SetValue(1);
+    Vector2 at{track.x + track.width + onKnob * track.height, track.y + track.height / 2};
+    world.input.AddTouch({1, at, TouchPhase::Began});
+    Frames(1);
+    at.x = track.x + track.width * 0.4f;
+    world.input.AddTouch({1, at, TouchPhase::Moved});
+    Frames(1);
+    world.input.AddTouch({1, at, TouchPhase::Ended});
+    Frames(1);
+    EXPECT_NEAR(world.Store().GetFloat("music"), 0.4f, 0.02f) << onKnob;
+  }
+}
+
+// The menu shows the gold balance, and after a video what it gave.
+TEST_F(MainMenuSceneTest, TheMenuShowsTheGoldAndWhatTheVideoGave) {
+  world.Store().SetInt("gold", 200);
+  Load();
+  EXPECT_EQ(Widget("MainGroup/Gold").GetComponent<UILabel>()->text, "Gold: 200");
+  EXPECT_FALSE(Visible("MainGroup/RewardNote"));
+  Frames(120);  // the ad service has started and the video has loaded
+  Tap("MainGroup/MainButtons/FreeGold");
+  Frames(6 * 60);  // the stand-in video plays five seconds and completes
+  EXPECT_EQ(world.Store().GetInt("gold"), 300);
+  EXPECT_EQ(Widget("MainGroup/Gold").GetComponent<UILabel>()->text, "Gold: 300");
+  ASSERT_TRUE(Visible("MainGroup/RewardNote"));
+  EXPECT_EQ(Widget("MainGroup/RewardNote").GetComponent<UILabel>()->text, "The video gave you 100 gold");
+  Frames(5 * 60);
+  EXPECT_FALSE(Visible("MainGroup/RewardNote"));
 }
 
 TEST_F(MainMenuSceneTest, ThePromoBannerRotatesAndLinksToItsStorePage) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,33 @@ TEST_F(MainMenuTest, AStoreWithoutMusicGetsFullVolumeAndKeepsTheRest) {
   Frames(1);
   EXPECT_EQ(FirstStartKeys(),
             "ad=0 level=4 1=- 2=- 3=- 4=- 5=3 6=- 7=- 8=- 9=- 10=- 11=- 12=- showToast=0 remindValue=0 music=1.00");
+}
+
+// A volume the store should never hold plays at full volume, and the log says so once.
+TEST_F(MainMenuTest, AStoredVolumeOutOfItsRangePlaysAtFullVolume) {
+  struct Case {
+    const char* name;
+    float stored;
+  };
+  const Case cases[] = {
+      {"NaN", std::numeric_limits<float>::quiet_NaN()},
+      {"infinity", std::numeric_limits<float>::infinity()},
+      {"negative", -5},
+      {"huge", 1e30f},
+  };
+  world.log.Clear();
+  for (const Case& c : cases) {
+    world.Store().SetFloat("music", c.stored);
+    MakeMenu();
+    Frames(1);
+    EXPECT_FLOAT_EQ(music->volume, 1) << c.name;
+    EXPECT_FLOAT_EQ(menu->slider->GetValue(), 1) << c.name;
+    world.Destroy(&menu->Owner());
+    Frames(1);
+  }
+  EXPECT_EQ(world.log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "under \"music\", out of its range"))
+      << world.log.Entries().back().text;
 }
 
 TEST_F(MainMenuTest, ALevelButtonStoresItsLevelAndLoadsTheGameHalfASecondLater) {

@@ -62,7 +62,9 @@ TEST_F(HeroCameraTest, AWallPullsTheCameraInAtOnceAndItEasesBackOutWhenTheWallGo
   Vector3 hit = look + (end - look) * ((-2 - look.z) / (end.z - look.z));
   EXPECT_NEAR(heroCamera->curDist, Distance(look, hit) - 0.1f, 1e-3f);
   EXPECT_NEAR(heroCamera->finalDist, heroCamera->curDist, 1e-5f);
-  EXPECT_NEAR(CameraPosition().z, pivot.z - heroCamera->curDist, 1e-3f);
+  // The distance along the slanted sight line would put the camera a little into the wall: it
+  // stops in front of it.
+  EXPECT_NEAR(CameraPosition().z, -2 + HeroCamera::cameraRadius, 1e-3f);
 
   wall.SetActive(false);
   float before = heroCamera->curDist;
@@ -70,6 +72,55 @@ TEST_F(HeroCameraTest, AWallPullsTheCameraInAtOnceAndItEasesBackOutWhenTheWallGo
   EXPECT_NEAR(heroCamera->curDist, before + (5 - before) * 5 * frameTime, 1e-4f);
   Frames(200);
   EXPECT_NEAR(heroCamera->curDist, 5, 1e-3f);
+}
+
+// Where the rules leave the camera in a wall or in the hero, it goes to the nearest clear point.
+TEST_F(HeroCameraTest, TheCameraNeverSitsInsideGeometryOrTheHero) {
+  struct Case {
+    const char* name;
+    Vector3 centre, size;
+  };
+  // The sight line runs below the view: a ledge just above it leaves the wanted point inside.
+  // A wall right behind the hero leaves no room: the camera looks over the hero from above.
+  // Looking up from below, the ground would show its underside: the camera stays above it.
+  for (Case c : {Case{"a ledge over the sight line", {0, 1.7f, -4.5f}, {10, 0.6f, 3}},
+                 Case{"a wall right behind", {0, 2, -0.75f}, {10, 6, 0.5f}},
+                 Case{"the ground under a camera looking up", {0, -0.5f, 0}, {40, 1, 40}}}) {
+    SceneObject& box = AddBox("Box", c.centre, c.size);
+    if (std::string(c.name).starts_with("the ground")) heroCamera->yAngl = -60;
+    Frames(30);
+    Vector3 at = CameraPosition();
+    Vector3 look = hero->GetTransform().Position() + Vector3{0, 2, 0};
+    Vector3 half = c.size * 0.5f;
+    Vector3 d = glm::abs(at - c.centre);
+    EXPECT_FALSE(d.x < half.x && d.y < half.y && d.z < half.z) << c.name << ": inside at " << at.y << " " << at.z;
+    EXPECT_GE(Distance(at, look), HeroCamera::nearHero - 1e-3f) << c.name;
+    world.Destroy(&box);
+    heroCamera->yAngl = 0;
+    Frames(1);
+  }
+}
+
+// A fall: the camera stays at the height it began from and looks down toward the hero, and once
+// the hero lands it eases back to trailing behind.
+TEST_F(HeroCameraTest, AFallIsWatchedFromWhereItBeganNotFollowedUnderTheFloors) {
+  world.Destroy(ground);
+  Frames(2);
+  auto* body = hero->GetComponent<RigidBody>();
+  if (body) body->SetKinematic(true);  // the test moves the hero itself
+  const float start = CameraPosition().y;
+  for (int i = 0; i < 60; ++i) {
+    hero->GetTransform().SetPosition(hero->GetTransform().Position() - Vector3{0, 12 * frameTime, 0});
+    Frames(1);
+    EXPECT_GE(CameraPosition().y, start - 1e-3f) << i;
+  }
+  Vector3 look = hero->GetTransform().Position() + Vector3{0, 2, 0};
+  // Turned from its level view toward the hero below.
+  Vector3 forward = cameraObject->GetTransform().Forward();
+  EXPECT_LT(forward.y, -0.1f);
+  EXPECT_GT(Dot(forward, Normalized(look - CameraPosition())), 0.2f);
+  Frames(120);  // landed: back behind the hero
+  EXPECT_NEAR(Distance(CameraPosition(), hero->GetTransform().Position() + Vector3{0, 2 / 1.2f, -5}), 0, 0.05f);
 }
 
 TEST_F(HeroCameraTest, ZoomStepsAreProportionalToTheDistanceAndStayInRange) {

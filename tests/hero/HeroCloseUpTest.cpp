@@ -37,7 +37,9 @@ TEST_F(HeroCloseUpTest, TheHeroHidesWhileTheCameraIsInsideItsBodyAndShowsAgainAf
 }
 
 TEST_F(HeroCloseUpTest, AWallAtTheHerosBackHidesItAndOnlyWhatItHidItShowsAgain) {
-  SceneObject& wall = AddBox("Wall", {0, 2, -0.45f}, {10, 4, 0.3f});  // its face 0.3 m behind the hero
+  // Its face 0.3 m behind the hero, under a low roof: the camera finds no clear place off the hero.
+  SceneObject& wall = AddBox("Wall", {0, 2, -0.45f}, {10, 4, 0.3f});
+  SceneObject& roof = AddBox("Roof", {0, 2.25f, 0}, {10, 0.2f, 10});
   Renderer* pelvis = hero->GetTransform().Find("root")->Owner().GetComponentsInChildren<Renderer>().front();
   pelvis->SetEnabled(false);  // switched off by someone else
   Frames(2);
@@ -45,6 +47,7 @@ TEST_F(HeroCloseUpTest, AWallAtTheHerosBackHidesItAndOnlyWhatItHidItShowsAgain) 
   EXPECT_EQ(DrawnRenderers(), 0);
 
   wall.SetActive(false);
+  roof.SetActive(false);
   Frames(100);
   EXPECT_FALSE(hero->GetComponent<HeroCloseUp>()->hidden);
   EXPECT_FALSE(pelvis->IsEnabled());

@@ -7,16 +7,23 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
+#include "tools/make_textures/Icons.h"
 #include "tools/make_textures/Textures.h"
 
 namespace make_textures {
 namespace {
 
-TEST(TexturesTest, CheckedInTexturesAndIconsMatchTheGenerator) {
+std::vector<Image> Everything() {
+  std::vector<Image> all = MakeTextures();
+  for (Image& icon : MakeIcons()) all.push_back(std::move(icon));
+  return all;
+}
+
+TEST(TexturesTest, CheckedInTexturesAndPageIconsMatchTheGenerator) {
   const std::filesystem::path source(SG_SOURCE_DIR);
   std::vector<std::pair<std::filesystem::path, Image>> images;
-  for (Image& image : MakeTextures()) images.emplace_back(source / "content/textures", std::move(image));
-  for (Image& image : MakeIcons()) images.emplace_back(source / "app/web/icons", std::move(image));
+  for (Image& image : Everything()) images.emplace_back(source / "content/textures", std::move(image));
+  for (Image& image : MakePageIcons()) images.emplace_back(source / "app/web/icons", std::move(image));
   for (const auto& [folder, image] : images) {
     std::string error;
     auto loaded = sg::Texture::Load(folder / (image.name + ".png"), image.name, &error);
@@ -35,6 +42,25 @@ TEST(TexturesTest, TheStarIsSolidInsideAndClearOutside) {
   EXPECT_EQ(alpha(2, 2), 0);      // a corner
   EXPECT_EQ(alpha(64, 10), 255);  // the top point
   EXPECT_EQ(alpha(64, 122), 0);   // between the two lower points
+}
+
+// Each icon is a white shape on clear: something drawn, clear corners, nothing but white.
+TEST(TexturesTest, EveryIconIsAWhiteShapeOnClear) {
+  for (const Image& icon : MakeIcons()) {
+    auto at = [&](int x, int y, int channel) {
+      return icon.rgba[(static_cast<size_t>(y) * icon.width + x) * 4 + channel];
+    };
+    int solid = 0;
+    for (int y = 0; y < icon.height; ++y)
+      for (int x = 0; x < icon.width; ++x)
+        if (at(x, y, 3) > 0) {
+          solid += at(x, y, 3) == 255;
+          EXPECT_EQ(at(x, y, 0), 255) << icon.name;
+        }
+    EXPECT_GT(solid, icon.width * icon.height / 20) << icon.name;
+    for (auto [x, y] : {std::pair{0, 0}, {icon.width - 1, 0}, {0, icon.height - 1}, {icon.width - 1, icon.height - 1}})
+      EXPECT_EQ(at(x, y, 3), 0) << icon.name;
+  }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ModelTest, BadReferencesAndFilesStopTheLoadWithWhatIsMissing) {
       {"a missing file", "models/missing.glb#body", {"models/missing.glb: no such file"}},
       {"a missing node", "models/fix.glb#legs", {"models/fix.glb has no mesh node \"legs\" (it has body, crate)"}},
       {"no node named", "models/fix.glb", {"expected models/FILE.glb#NODE"}},
-      {"a path leaving content", "models/../../fix.glb#crate", {"unknown model"}},
+      {"a path leaving content", "models/../../fix.glb#crate", {"leaves the content folder"}},
       {"another kind of file", "models/fix.obj#crate", {"unknown model"}},
       {"not glTF", "models/text.glb#crate", {"text.glb: "}},
       {"an image too large",

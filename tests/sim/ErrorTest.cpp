@@ -37,6 +37,8 @@ const BadScenario badScenarios[] = {
     {R"({"scene": "probe", "frames": 1, "store": [1]})", "/store", "expected an object of keys and numbers"},
     {R"({"scene": "probe", "frames": 1, "store": {"level": "one"}})", "/store/level", "expected a 32-bit integer"},
     {R"({"scene": "probe", "frames": 1, "store": {"level": 4294967296}})", "/store/level", "expected a 32-bit integer"},
+    {R"({"scene": "probe", "frames": 1, "store": {"music": 1e39}})", "/store/music",
+     "expected a 32-bit integer or a float"},
     {R"({"scene": "probe", "frames": 1, "events": {}})", "/events", "expected a list of events"},
     {R"({"scene": "probe", "frames": 1, "events": [3]})", "/events/0", "expected an event"},
     {R"({"scene": "probe", "frames": 1, "events": [{"frame": 0}]})", "/events/0", "expected one of hold, release"},

@@ -1,5 +1,7 @@
 #include "SimFixture.h"
 
+#include <fstream>
+
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -218,6 +220,34 @@ TEST_F(SimTest, TheStoreIsInMemoryUnlessADataFolderIsGiven) {
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(r.err.starts_with("--data-dir " + Path("not-a-folder").string() + ": ")) << r.err;
   EXPECT_TRUE(r.out.empty());
+}
+
+// The time steps' bounds, as docs/simulator.md gives them, are accepted as written.
+TEST_F(SimTest, TimeStepsAtTheirBoundsAreAccepted) {
+  for (const char* steps : {R"("fixed_dt": 0.1)", R"("fixed_dt": 0.001)", R"("frame_dt": 1)", R"("frame_dt": 0.001)"}) {
+    Result r = Run(std::string(R"({"scene": "probe", "frames": 1, )") + steps + "}");
+    EXPECT_EQ(r.code, 0) << steps << ": " << r.err;
+  }
+}
+
+// A damaged store in the data folder is recovered once, and the run says so.
+TEST_F(SimTest, ADamagedStoreInTheDataFolderIsReported) {
+  Write("scenes/probe.json", R"({"objects": [{"name": "Counter", "components": [{"type": "RunCounter"}]}]})");
+  std::filesystem::path data = Path("data");
+  {
+    auto store = KeyValueStore::Open(StorePathIn(data));
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(store->SetInt("key" + std::to_string(i), i));
+  }
+  {
+    std::fstream f(StorePathIn(data), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(StorePathIn(data)) / 2 / 4096 * 4096));
+    f.write(std::string(4096, '\x5a').data(), 4096);
+  }
+  Result r = Run(R"({"scene": "probe", "frames": 1})", {"--data-dir", data.string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("was damaged"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(StorePathIn(data).string() + ".damaged"), std::string::npos) << r.err;
 }
 
 // The scene sees the values as the menu would have left them; the run keeps them.

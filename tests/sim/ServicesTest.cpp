@@ -60,13 +60,23 @@ TEST_F(SimServicesTest, TheScenarioSaysWhatTheAdServiceDoesAndTheTraceShowsTheDr
 }
 
 TEST_F(SimServicesTest, ABadAdOutcomeIsRefusedWithItsPath) {
-  Result r = Run(R"({"scene": "scenes/ads.json", "frames": 1,
-    "ads": {"placements": {"Rewarded_Android": {"completion": "Watched"}}}})");
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(
-      r.err.find("scenario.json: /ads/placements/Rewarded_Android/completion: expected Completed, Skipped or Unknown"),
-      std::string::npos)
-      << r.err;
+  struct Case {
+    const char* outcome;
+    const char* line;
+  };
+  const Case cases[] = {
+      {R"({"completion": "Watched"})",
+       "scenario.json: /ads/placements/Rewarded_Android/completion: expected Completed, Skipped or Unknown"},
+      {R"({"loadSeconds": 1e39})", "scenario.json: /ads/placements/Rewarded_Android/loadSeconds: expected seconds"},
+      {R"({"showSeconds": -1})", "scenario.json: /ads/placements/Rewarded_Android/showSeconds: expected seconds"},
+  };
+  for (const Case& c : cases) {
+    Result r =
+        Run(std::string(R"({"scene": "scenes/ads.json", "frames": 1, "ads": {"placements": {"Rewarded_Android": )") +
+            c.outcome + "}}}");
+    EXPECT_EQ(r.code, 2) << c.outcome;
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << c.outcome << ": " << r.err;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -181,6 +183,70 @@ TEST(StoreCrashSafety, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_LE(ahead, 1);
   }
   RecordProperty("acknowledged_writes", static_cast<int>(totalAcks));
+}
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A damaged store whose recovery is killed after each of its steps: the store's name holds the
+// damaged file or the whole fresh one, and the next start ends with every key kept and says so.
+TEST(StoreCrashSafety, ARecoveryKilledAtAnyStepIsFinishedByTheNextStart) {
+  using Step = KeyValueStore::RecoveryStep;
+  const Step steps[] = {Step::Read, Step::SetAside, Step::Filled, Step::Whole, Step::OldLogRemoved};
+  constexpr int keys = 2000;
+  for (Step killedAt : steps) {
+    SCOPED_TRACE("killed after step " + std::to_string(static_cast<int>(killedAt)));
+    TempFolder folder;
+    const fs::path file = folder.path / "progress.db";
+    {
+      auto store = KeyValueStore::Open(file);
+      ASSERT_NE(store, nullptr);
+      for (int i = 0; i < keys; ++i) ASSERT_TRUE(store->SetInt("key" + std::to_string(i), i));
+    }
+    {
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2 / 4096 * 4096));
+      f.write(std::string(4096, '\x5a').data(), 4096);
+    }
+    const std::string damaged = Contents(file);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KeyValueStore::onRecoveryStep = [killedAt](Step step) {
+        if (step == killedAt) kill(getpid(), SIGKILL);
+      };
+      KeyValueStore::Open(file);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the recovery never reached the step";
+
+    // Alone in a folder of its own, what the name holds is the damaged file or a sound one.
+    if (Contents(file) != damaged) {
+      TempFolder alone;
+      fs::copy_file(file, alone.path / "progress.db");
+      auto fresh = KeyValueStore::Open(alone.path / "progress.db");
+      ASSERT_NE(fresh, nullptr);
+      EXPECT_EQ(fresh->Notice(), "");
+      EXPECT_GT(fresh->GetInt("key0", -1) + fresh->GetInt("key1999", -1), 0);
+    }
+    std::string error;
+    auto store = KeyValueStore::Open(file, &error);
+    ASSERT_NE(store, nullptr) << error;
+    int kept = 0;
+    for (int i = 0; i < keys; ++i) kept += store->GetInt("key" + std::to_string(i), -1) == i;
+    EXPECT_GT(kept, keys / 2);
+    EXPECT_NE(store->Notice().find(std::to_string(kept) + " keys"), std::string::npos) << store->Notice();
+    EXPECT_NE(store->Notice().find(file.string() + ".damaged'"), std::string::npos) << store->Notice();
+    EXPECT_EQ(Contents(file.string() + ".damaged"), damaged);
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-2"));
+    store.reset();
+    EXPECT_EQ(KeyValueStore::Open(file)->Notice(), "");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,8 +88,8 @@ TEST(StoreDamage, KeepsWhatCanBeReadAndSetsTheDamagedFileAside) {
   ASSERT_NE(store, nullptr) << error;
   const fs::path aside = file.string() + ".damaged";
   EXPECT_TRUE(fs::exists(aside));
-  EXPECT_NE(store->Damage().find("damaged"), std::string::npos);
-  EXPECT_NE(store->Damage().find(aside.string()), std::string::npos) << store->Damage();
+  EXPECT_NE(store->Notice().find("damaged"), std::string::npos);
+  EXPECT_NE(store->Notice().find(aside.string()), std::string::npos) << store->Notice();
 
   // One page holds a few hundred keys: the rest are kept, each with its own value.
   int kept = 0;
@@ -99,14 +100,14 @@ TEST(StoreDamage, KeepsWhatCanBeReadAndSetsTheDamagedFileAside) {
   }
   EXPECT_GE(kept, keyCount - 600);
   EXPECT_LT(kept, keyCount);
-  EXPECT_NE(store->Damage().find(std::to_string(kept) + " keys"), std::string::npos) << store->Damage();
+  EXPECT_NE(store->Notice().find(std::to_string(kept) + " keys"), std::string::npos) << store->Notice();
 
   // The fresh file is sound: it keeps new writes and opens without complaint.
   EXPECT_TRUE(store->SetInt("after", 1));
   store.reset();
   store = KeyValueStore::Open(file);
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->Damage(), "");
+  EXPECT_EQ(store->Notice(), "");
   EXPECT_EQ(store->GetInt("after"), 1);
 }
 
@@ -122,10 +123,51 @@ TEST(StoreDamage, ASecondDamageIsSetAsideBesideTheFirst) {
     DamagePage(file, static_cast<int>(fs::file_size(file) / 4096) / 2, 4096);
     auto store = KeyValueStore::Open(file);
     ASSERT_NE(store, nullptr);
-    EXPECT_NE(store->Damage(), "");
+    EXPECT_NE(store->Notice(), "");
   }
   EXPECT_TRUE(fs::exists(file.string() + ".damaged"));
   EXPECT_TRUE(fs::exists(file.string() + ".damaged-2"));
+}
+
+// The keys a look-up still finds in a damaged file, read straight through SQLite.
+int ReadableByKey(const fs::path& file, int count) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* lookup = nullptr;
+  int readable = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &lookup, nullptr) == SQLITE_OK)
+    for (int i = 0; i < count; ++i) {
+      const std::string key = KeyName(i);
+      sqlite3_bind_text(lookup, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      readable += sqlite3_step(lookup) == SQLITE_ROW && sqlite3_column_int(lookup, 0) == i;
+      sqlite3_reset(lookup);
+    }
+  sqlite3_finalize(lookup);
+  sqlite3_close(db);
+  return readable;
+}
+
+// Pages damaged far apart: the keys on the sound pages between them are kept too, not only
+// those before the first and after the last.
+TEST(StoreDamage, KeepsEveryKeyALookUpStillFinds) {
+  TempFolder folder;
+  const fs::path file = folder.path / "progress.db";
+  {
+    auto store = KeyValueStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < keyCount; ++i) ASSERT_TRUE(store->SetInt(KeyName(i), i));
+  }
+  const auto pages = static_cast<int>(fs::file_size(file) / 4096);
+  for (int part = 1; part <= 3; ++part) DamagePage(file, pages * part / 4, 4096);
+  const int readable = ReadableByKey(file, keyCount);
+  ASSERT_GT(readable, keyCount / 2);
+
+  auto store = KeyValueStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  int kept = 0;
+  for (int i = 0; i < keyCount; ++i) kept += store->GetInt(KeyName(i), -1) == i;
+  EXPECT_GE(kept, readable);  // a scan may reach a key whose look-up crosses a damaged page
+  EXPECT_NE(store->Notice().find(std::to_string(kept) + " keys"), std::string::npos) << store->Notice();
 }
 
 }  // namespace

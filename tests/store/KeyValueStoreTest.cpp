@@ -247,6 +247,13 @@ TEST_P(StoreOpenFails, WithMessageNamingTheFile) {
   EXPECT_NE(error.find("'" + file.string() + "'"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
   EXPECT_EQ(KeyValueStore::Open(file, nullptr), nullptr);  // the message is optional
+  // A game plays on, told that its progress is not kept.
+  auto played = KeyValueStore::OpenForPlay(file);
+  ASSERT_NE(played, nullptr);
+  EXPECT_TRUE(played->File().empty());
+  EXPECT_TRUE(played->SetInt("level", 2));
+  EXPECT_NE(played->Notice().find("'" + file.string() + "'"), std::string::npos) << played->Notice();
+  EXPECT_NE(played->Notice().find("progress will not be kept"), std::string::npos) << played->Notice();
   if (fs::is_regular_file(file)) {
     EXPECT_EQ(contents(), before);
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
@@ -293,6 +300,17 @@ const BadPathCase BadPathCases[] = {
        return file;
      },
      "another program's database"},
+    {"TruncatedAfterTheFirstPage",
+     [](const fs::path& folder) {
+       const fs::path file = folder / "progress.db";
+       {
+         auto store = KeyValueStore::Open(file);
+         for (int i = 0; i < 500; ++i) store->SetInt("key" + std::to_string(i), i);
+       }
+       fs::resize_file(file, 4096);
+       return file;
+     },
+     "malformed"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreOpenFails, testing::ValuesIn(BadPathCases),

@@ -53,8 +53,9 @@ TEST_F(GUITest, OnGUIRecordsEachFramesDrawingWithItsMatrixAndColour) {
   EXPECT_EQ(GUI::Of(world).GetColor(), (Color{1, 1, 1, 1}));  // a new frame starts white
 }
 
-TEST_F(GUITest, ScreenElementsSitAtTheirViewportPositionInDrawOrder) {
-  world.input.SetScreenSize(1000, 500);
+// Sizes and offsets are pixels of a 720-pixel short side, scaled to the screen.
+TEST_F(GUITest, ScreenElementsSitAtTheirViewportPositionInDrawOrderAndScaleWithTheScreen) {
+  world.input.SetScreenSize(1440, 720);
   auto make = [&](const char* name, Vector3 at) -> SceneObject& {
     SceneObject& o = world.CreateObject(name);
     o.GetTransform().SetPosition(at);
@@ -66,9 +67,12 @@ TEST_F(GUITest, ScreenElementsSitAtTheirViewportPositionInDrawOrder) {
   label->text = "Gate";
   ScreenTexture* hidden = make("Hidden", {0, 0, 0}).AddComponent<ScreenTexture>();
   hidden->Owner().SetActive(false);
-  EXPECT_EQ(icon->ScreenRect(), (Rect{230, 240, 40, 20}));
+  EXPECT_EQ(icon->ScreenRect(), (Rect{340, 350, 40, 20}));
   icon->pixelOffset = {0, -30};
-  EXPECT_EQ(icon->ScreenRect(), (Rect{230, 210, 40, 20}));
+  EXPECT_EQ(icon->ScreenRect(), (Rect{340, 320, 40, 20}));
+  world.input.SetScreenSize(2880, 1440);
+  EXPECT_EQ(icon->ScreenRect(), (Rect{680, 640, 80, 40}));
+  EXPECT_FLOAT_EQ(label->ScaledFontSize(), 2 * label->fontSize);
   EXPECT_EQ(ScreenElement::InDrawOrder(world), (std::vector<const ScreenElement*>{label, icon}));
 }
 

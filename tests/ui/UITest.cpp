@@ -111,21 +111,55 @@ TEST_F(UITest, ANestedRectangleIsPlacedInItsParentsAndOneWithoutCanvasIsNowhere)
   EXPECT_EQ(loose->Canvas(), nullptr);
 }
 
-TEST_F(UITest, AFingerPressesAButtonAndReleasesItWhenItLiftsWherever) {
+TEST_F(UITest, AFingerPressesAButtonAndReleasesItWhenItLiftsOrSlidesOff) {
   UIButton* b = AddButton("Forward", {100, 100, 80, 80});
   Frame();
   Touch(0, {120, 120}, TouchPhase::Began);
   Frame();
   EXPECT_EQ(TakeCalls(), Names{"Down"});
   EXPECT_TRUE(b->IsPressed());
-  Touch(0, {600, 600}, TouchPhase::Moved);  // slides off: still held
+  Touch(0, {170, 170}, TouchPhase::Moved);  // still on it
   Frame();
   EXPECT_TRUE(TakeCalls().empty());
-  EXPECT_TRUE(b->IsPressed());
-  Touch(0, {600, 600}, TouchPhase::Ended);
+  Touch(0, {120, 120}, TouchPhase::Ended);
   Frame();
   EXPECT_EQ(TakeCalls(), Names{"Up"});
   EXPECT_FALSE(b->IsPressed());
+
+  Touch(1, {120, 120}, TouchPhase::Began);
+  Frame();
+  Touch(1, {600, 600}, TouchPhase::Moved);  // slides off
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Names{"Down", "Up"}));
+  Touch(1, {120, 120}, TouchPhase::Moved);  // and back on
+  Frame();
+  EXPECT_EQ(TakeCalls(), Names{"Down"});
+  Touch(1, {120, 120}, TouchPhase::Ended);
+  Frame();
+  EXPECT_EQ(TakeCalls(), Names{"Up"});
+}
+
+// A menu button acts when the finger that came down on it lifts there: sliding off calls it off,
+// and a finger that slides onto it from elsewhere does not take it.
+TEST_F(UITest, AClickButtonActsOnlyWhenLiftedOnIt) {
+  UIButton* b = AddButton("Play", {100, 100, 80, 80});
+  b->onPress.clear();
+  Frame();
+  Touch(0, {120, 120}, TouchPhase::Began);
+  Frame();
+  Touch(0, {600, 600}, TouchPhase::Moved);
+  Frame();
+  Touch(0, {120, 120}, TouchPhase::Moved);
+  Frame();
+  Touch(0, {120, 120}, TouchPhase::Ended);
+  Frame();
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_FALSE(b->IsPressed());
+  Touch(0, {120, 120}, TouchPhase::Began);
+  Frame();
+  Touch(0, {120, 120}, TouchPhase::Ended);
+  Frame();
+  EXPECT_EQ(TakeCalls(), Names{"Up"});
 }
 
 TEST_F(UITest, APressPlaysTheButtonsSoundThroughItsCanvasesSourceOnce) {

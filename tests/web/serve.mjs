@@ -21,7 +21,17 @@ export function Serve(folder, host = '127.0.0.1', port = 8080) {
   const root = resolve(folder);
   const zipped = new Map(); // path -> [mtime, gzipped bytes]
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const answer = (status, text) => {
+      response.writeHead(status, { 'Content-Type': 'text/plain' });
+      response.end(text);
+    };
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    } catch {
+      path = null; // a broken escape (GET /%) is the client's fault, not the server's end
+    }
+    if (path === null || path.includes('\0')) return answer(400, 'bad request\n');
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     let stat;
     try {
@@ -29,9 +39,7 @@ export function Serve(folder, host = '127.0.0.1', port = 8080) {
       stat = statSync(file);
       if (!stat.isFile()) throw new Error('not a file');
     } catch {
-      response.writeHead(404, { 'Content-Type': 'text/plain' });
-      response.end('not found\n');
-      return;
+      return answer(404, 'not found\n');
     }
     const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
     let body;

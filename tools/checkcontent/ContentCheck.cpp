@@ -266,6 +266,30 @@ class SceneCheck {
   std::unordered_map<const SceneObject*, std::string> paths;
 };
 
+// A loader's message names the file at fault by its full path: the fault names it once, relative
+// to the content folder, as the others do.
+Fault LoadFault(const std::filesystem::path& contentRoot, const std::string& file, const std::string& error) {
+  const std::string root = contentRoot.string() + "/";
+  if (!error.starts_with(root)) return {file, "", error};
+  const size_t end = error.find(": ", root.size());
+  if (end == std::string::npos) return {file, "", error};
+  return {error.substr(root.size(), end - root.size()), "", error.substr(end + 2)};
+}
+
+// Prefabs that only game code loads (the effects) are checked as well as those the scenes name.
+void CheckPrefabs(const std::filesystem::path& contentRoot, std::vector<Fault>& faults) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(contentRoot / "prefabs", ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  World world(WorldOptions{contentRoot, {}, 1, false});
+  for (const std::string& name : names) {
+    std::string error;
+    if (!world.LoadPrefab(name, &error)) faults.push_back(LoadFault(contentRoot, "prefabs/" + name + ".json", error));
+  }
+}
+
 }  // namespace
 
 std::string FaultLine(const Fault& fault) {
@@ -276,21 +300,20 @@ std::vector<Fault> CheckContent(const std::filesystem::path& contentRoot) {
   std::vector<Fault> faults;
   std::string error;
   std::vector<std::string> scenes = World(WorldOptions{contentRoot, {}, 1, false}).BuildScenes(&error);
-  if (!error.empty()) return {{"build.json", "", error}};
+  if (!error.empty()) return {LoadFault(contentRoot, "build.json", error)};
   for (const std::string& name : scenes) {
     std::string file = "scenes/" + name + ".json";
     std::ifstream in(contentRoot / file);
     if (!in) continue;  // listed ahead of its file; the game starts in the first scene that loads
     World world(WorldOptions{contentRoot, {}, 1, false});
     if (!world.LoadSceneNow(name, &error)) {
-      // The loader names the file by its full path; the fault line names it once, as the others do.
-      std::string full = (contentRoot / file).string() + ": ";
-      faults.push_back({file, "", error.starts_with(full) ? error.substr(full.size()) : error});
+      faults.push_back(LoadFault(contentRoot, file, error));
       continue;
     }
     json doc = json::parse(in, nullptr, false);
     SceneCheck(world, file, faults).Run(doc);
   }
+  CheckPrefabs(contentRoot, faults);
   return faults;
 }
 

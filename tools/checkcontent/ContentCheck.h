@@ -14,7 +14,8 @@ struct Fault {
   std::string what;
 };
 
-// Every fault of the scenes that content/build.json lists and that have a file.
+// Every fault of the scenes that content/build.json lists and that have a file, and of every
+// prefab in content/prefabs.
 std::vector<Fault> CheckContent(const std::filesystem::path& contentRoot);
 
 // "scenes/1.json: /objects/12: what is wrong"

@@ -18,6 +18,7 @@
 #include "EnemySounds.h"
 #include "HeroSounds.h"
 #include "platform/audio/Wav.h"
+#include "tools/make_sounds/FeedbackSounds.h"
 #include "tools/make_sounds/LevelSounds.h"
 
 namespace {
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
     clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::climbSoundRate));
   for (make_sounds::Sound& sound : make_sounds::HeroSounds())
     clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::heroSoundRate));
+  for (make_sounds::Sound& sound : make_sounds::FeedbackSounds())
+    clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::feedbackSoundRate));
   for (auto& clip : clips) {
     std::filesystem::path file = folder / (clip->Name() + ".ogg");
     std::string error;

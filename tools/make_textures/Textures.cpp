@@ -10,12 +10,8 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr int samples = 4;  // per axis, for smooth edges
 
-struct Rgba {
-  double r, g, b, a;
-};
+}  // namespace
 
-// An image drawn by a function of the position (0 to 1 across, 0 to 1 down), averaged over
-// samples × samples points per pixel.
 Image Paint(std::string name, int width, int height, const std::function<Rgba(double x, double y)>& colourAt) {
   Image image{std::move(name), width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
   for (int py = 0; py < height; ++py)
@@ -37,6 +33,8 @@ Image Paint(std::string name, int width, int height, const std::function<Rgba(do
     }
   return image;
 }
+
+namespace {
 
 // A five-pointed star centred at (cx, cy), point up, outer radius r.
 bool InStar(double x, double y, double cx, double cy, double r) {
@@ -124,7 +122,7 @@ Image Icon(std::string name, int size) {
 
 }  // namespace
 
-std::vector<Image> MakeIcons() {
+std::vector<Image> MakePageIcons() {
   // Android's home screen and splash ask for 192 and 512 pixels, iOS's for 180.
   return {Icon("icon-180", 180), Icon("icon-192", 192), Icon("icon-512", 512)};
 }

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
+#include "Icons.h"
 #include "Textures.h"
 
 namespace {
@@ -27,8 +29,10 @@ bool Write(const std::filesystem::path& folder, const std::vector<make_textures:
 
 int main(int argc, char** argv) {
   const std::filesystem::path source(SG_SOURCE_DIR);
-  return Write(argc > 1 ? argv[1] : source / "content/textures", make_textures::MakeTextures()) &&
-                 Write(argc > 2 ? argv[2] : source / "app/web/icons", make_textures::MakeIcons())
+  std::vector<make_textures::Image> textures = make_textures::MakeTextures();
+  for (make_textures::Image& icon : make_textures::MakeIcons()) textures.push_back(std::move(icon));
+  return Write(argc > 1 ? argv[1] : source / "content/textures", textures) &&
+                 Write(argc > 2 ? argv[2] : source / "app/web/icons", make_textures::MakePageIcons())
              ? 0
              : 1;
 }

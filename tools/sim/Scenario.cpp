@@ -59,9 +59,10 @@ std::string Quoted(const std::string& s) { return json(s).dump(); }
 constexpr double minFrameDt = 0.001, maxFrameDt = 1.0;
 constexpr double minFixedDt = 0.001, maxFixedDt = 0.1;
 
+// The bounds are compared as written, not with the float the number becomes (0.1f > 0.1).
 float SecondsBetween(const json& j, double min, double max, const std::string& path) {
   float seconds = 0;
-  if (!JsonFloat(j, &seconds) || seconds < min || seconds > max)
+  if (!j.is_number() || j.get<double>() < min || j.get<double>() > max || !JsonFloat(j, &seconds))
     throw Fault{path, fmt::format("expected a number of seconds from {} to {}", min, max)};
   return seconds;
 }
@@ -133,9 +134,8 @@ class Reader {
       StoredValue stored{.key = key};
       if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) {
         stored.integer = v.get<int32_t>();
-      } else if (v.is_number_float()) {
+      } else if (v.is_number_float() && JsonFloat(v, &stored.number)) {
         stored.isFloat = true;
-        stored.number = v.get<float>();
       } else {
         throw Fault{"/store/" + key, "expected a 32-bit integer or a float"};
       }

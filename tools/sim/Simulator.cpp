@@ -81,17 +81,18 @@ WorldOptions OptionsFor(const CommandLine& cl, uint64_t seed) {
   return options;
 }
 
-// The world would carry on with an in-memory store; a run that was given a data folder stops instead.
-bool DataFolderUsable(const CommandLine& cl, std::ostream& err) {
-  std::string error;
-  if (cl.dataDir.empty() || KeyValueStore::Open(StorePathIn(cl.dataDir), &error)) return true;
-  err << "--data-dir " << cl.dataDir.string() << ": " << error << '\n';
-  return false;
+// Says what became of the store in the data folder (set aside when damaged). The world would
+// carry on with an in-memory store; a run that was given a data folder stops instead.
+bool DataFolderUsable(const CommandLine& cl, World& world, std::ostream& err) {
+  if (cl.dataDir.empty()) return true;
+  if (!world.Store().Notice().empty())
+    err << "--data-dir " << cl.dataDir.string() << ": " << world.Store().Notice() << '\n';
+  return !world.Store().File().empty();
 }
 
 int Dump(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-  if (!DataFolderUsable(cl, err)) return 2;
   World world(OptionsFor(cl, 1));
+  if (!DataFolderUsable(cl, world, err)) return 2;
   std::string error;
   if (!world.LoadSceneNow(cl.dumpScene, &error)) return Refuse(err, error);
   out << PrettyJson(DumpWorld(world)) << '\n';
@@ -102,8 +103,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   Scenario scenario;
   std::string error;
   if (!Scenario::Read(cl.scenario, scenario, &error)) return Refuse(err, error);
-  if (!DataFolderUsable(cl, err)) return 2;
   World world(OptionsFor(cl, scenario.seed));
+  if (!DataFolderUsable(cl, world, err)) return 2;
   world.time.SetFixedDeltaTime(scenario.fixedDt);
   for (const StoredValue& v : scenario.store)
     if (v.isFloat ? !world.Store().SetFloat(v.key, v.number) : !world.Store().SetInt(v.key, v.integer))
