@@ -35,13 +35,17 @@ HitFeedback::Body& HitFeedback::Watch(SceneObject& object, float life) {
 
 void HitFeedback::Flash(Body& body, float seconds) { body.flashLeft = body.flashLength = seconds; }
 
-// White at the hit, back to the authored colours over the flash.
+// White at the hit, back to the authored colours over the flash. A textured model's colour is
+// already white, so the flash also glows: that brightens what a tint cannot.
 void HitFeedback::Fade(Body& body, float dt) {
   if (body.flashLeft <= 0) return;
   body.flashLeft = std::max(0.0f, body.flashLeft - dt);
   float white = body.flashLeft / body.flashLength;
   for (auto& [renderer, colour] : body.colours)
-    if (Renderer* r = renderer.Get()) r->material.color = Lerp(colour, Color{1, 1, 1, colour.a}, white);
+    if (Renderer* r = renderer.Get()) {
+      r->material.color = Lerp(colour, Color{1, 1, 1, colour.a}, white);
+      r->material.emission = Vector3(white);
+    }
 }
 
 void HitFeedback::Sparks(const AIBehaviors& enemy, int32_t count) {

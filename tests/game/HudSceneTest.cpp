@@ -229,12 +229,13 @@ TEST_P(HudScene, HitsFlashSparkShakeAndSound) {
   EXPECT_GT(feedback->ShakeLeft(), 0);
   EXPECT_GT(Distance(cam.Position(), still), 0.001f);
   EXPECT_TRUE(world->FindByPath("HUD/HurtFlash")->ActiveSelf());
-  EXPECT_NE(body->material.color, authored);
+  EXPECT_GT(body->material.emission.x, 0);  // glowing white, textured or not
   EXPECT_TRUE(sounds->IsPlaying());
   Frames(30);
   EXPECT_EQ(feedback->ShakeLeft(), 0);
   EXPECT_FALSE(world->FindByPath("HUD/HurtFlash")->ActiveSelf());
   EXPECT_EQ(body->material.color, authored);
+  EXPECT_EQ(body->material.emission, Vector3(0));
 
   auto bursts = [&] {
     std::vector<int> out;
