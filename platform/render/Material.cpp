@@ -12,6 +12,7 @@ Material Material::Under(const Material& renderer) const {
   }
   if (renderer.blend != BlendMode::Opaque) m.blend = renderer.blend;
   m.unlit = unlit || renderer.unlit;
+  m.emission = emission + renderer.emission;
   return m;
 }
 

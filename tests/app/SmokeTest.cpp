@@ -8,15 +8,19 @@
 #include <fstream>
 #include <iterator>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace sg {
 namespace {
@@ -51,6 +55,34 @@ Vector3 Chroma(const Color& c) {
   return sum > 0.05f ? Vector3(c.r, c.g, c.b) / sum : Vector3(1.0f / 3);
 }
 
+// The colours a renderer shows over at least a tenth of its triangles: its own, or where its
+// model paints the triangles from a texture, the texels at their corners, tinted.
+std::vector<Color> ShownColours(const Renderer& r) {
+  const Mesh* mesh = r.DrawnMesh();
+  if (!mesh || mesh->subMeshes.empty()) return {r.material.color};
+  std::map<std::array<uint8_t, 3>, int> triangles;
+  int total = 0;
+  for (const SubMesh& part : mesh->subMeshes) {
+    const Texture* image = part.material.image.get();
+    if (!image || mesh->uv.empty()) continue;
+    for (int i = part.firstIndex; i < part.firstIndex + part.indexCount; i += 3, ++total) {
+      Vector2 uv = mesh->uv[static_cast<size_t>(mesh->triangles[static_cast<size_t>(i)])];
+      int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(image->Width())), 0, image->Width() - 1);
+      int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(image->Height())), 0, image->Height() - 1);
+      const uint8_t* texel =
+          &image->Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->Width()) + static_cast<size_t>(x)) * 4];
+      ++triangles[{texel[0], texel[1], texel[2]}];
+    }
+  }
+  std::vector<Color> shown;
+  for (const auto& [rgb, count] : triangles)
+    if (count * 10 >= total) {
+      Color tint = r.material.color;
+      shown.push_back({rgb[0] / 255.0f * tint.r, rgb[1] / 255.0f * tint.g, rgb[2] / 255.0f * tint.b, 1});
+    }
+  return shown;
+}
+
 // The colours the scene's content gives the sky and the hero.
 struct Expected {
   Color skyTop, skyBottom;
@@ -78,7 +110,8 @@ Expected ReadContent() {
     return e;
   }
   for (const Renderer* r : hero->GetComponentsInChildren<Renderer>())
-    if (glm::length(Chroma(r->material.color) - Vector3(1.0f / 3)) > 0.15f) e.hero.push_back(r->material.color);
+    for (const Color& c : ShownColours(*r))
+      if (glm::length(Chroma(c) - Vector3(1.0f / 3)) > 0.15f) e.hero.push_back(c);
   if (e.hero.empty()) ADD_FAILURE() << "the hero has no coloured renderers";
   return e;
 }

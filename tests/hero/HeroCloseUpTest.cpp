@@ -24,7 +24,7 @@ class HeroCloseUpTest : public test::HeroFixture {
 TEST_F(HeroCloseUpTest, TheHeroHidesWhileTheCameraIsInsideItsBodyAndShowsAgainAfter) {
   Frames(1);
   const int all = DrawnRenderers();
-  ASSERT_GT(all, 10);
+  ASSERT_GE(all, 2);  // the body and the sword on the back
   EXPECT_FALSE(hero->GetComponent<HeroCloseUp>()->hidden);
 
   Press("1");  // first person: the eye is at the head
@@ -40,8 +40,8 @@ TEST_F(HeroCloseUpTest, AWallAtTheHerosBackHidesItAndOnlyWhatItHidItShowsAgain) 
   // Its face 0.3 m behind the hero, under a low roof: the camera finds no clear place off the hero.
   SceneObject& wall = AddBox("Wall", {0, 2, -0.45f}, {10, 4, 0.3f});
   SceneObject& roof = AddBox("Roof", {0, 2.25f, 0}, {10, 0.2f, 10});
-  Renderer* pelvis = hero->GetTransform().Find("root")->Owner().GetComponentsInChildren<Renderer>().front();
-  pelvis->SetEnabled(false);  // switched off by someone else
+  Renderer* body = hero->GetTransform().Find("Body")->Owner().GetComponent<Renderer>();
+  body->SetEnabled(false);  // switched off by someone else
   Frames(2);
   EXPECT_TRUE(hero->GetComponent<HeroCloseUp>()->hidden);
   EXPECT_EQ(DrawnRenderers(), 0);
@@ -50,8 +50,8 @@ TEST_F(HeroCloseUpTest, AWallAtTheHerosBackHidesItAndOnlyWhatItHidItShowsAgain) 
   roof.SetActive(false);
   Frames(100);
   EXPECT_FALSE(hero->GetComponent<HeroCloseUp>()->hidden);
-  EXPECT_FALSE(pelvis->IsEnabled());
-  EXPECT_GT(DrawnRenderers(), 10);
+  EXPECT_FALSE(body->IsEnabled());
+  EXPECT_EQ(DrawnRenderers(), 1);  // the sword on the back
 }
 
 }  // namespace

@@ -322,8 +322,8 @@ std::vector<Fault> CheckContent(const std::filesystem::path& contentRoot) {
     json doc = json::parse(in, nullptr, false);
     SceneCheck(world, file, faults).Run(doc);
   }
-  for (Fault& f : CheckRoutes(contentRoot)) faults.push_back(std::move(f));
   CheckPrefabs(contentRoot, faults);
+  for (Fault& f : CheckRoutes(contentRoot)) faults.push_back(std::move(f));
   return faults;
 }
 

@@ -38,12 +38,16 @@ void BowDown(Pose& p) {
   SetArm(p, R, 15, 10, 40);
 }
 
-// Bow arm straight at the target, the string drawn to the cheek.
+// Side-on to the target: the bow arm straight at it with the bow upright, the string drawn to
+// the cheek, the head turned along the arrow.
 void Draw(Pose& p, float pull) {
-  SetArm(p, L, 88, -88, 4);
-  SetArm(p, R, 88, -70 + 30 * pull, 30 + 120 * pull);
-  p[Spine2].y -= 20;
-  p[Head].y += 20;
+  p[Root].y += 55;
+  p[Spine].y += 15;
+  p[Spine2].y += 12;
+  p[Neck].y -= 35;
+  p[Head].y -= 45;
+  SetArm(p, L, 88, 0, 4);
+  SetArm(p, R, 80 + 8 * pull, -8, 120 + 30 * pull);  // nocked at the chest, drawn past the cheek
 }
 
 // --- Motion ---------------------------------------------------------------------------------
@@ -179,7 +183,8 @@ std::vector<ClipDescription> EnemySwordClips() {
   Pose drawn = ready, thrust = ready;
   SetArm(drawn, R, 40, 10, 110);
   drawn[Spine2].y = 25;
-  SetArm(thrust, R, 75, -90, 0);
+  SetArm(thrust, R, 15, -85, 5);
+  thrust[HandR].x = 80;  // the blade tipped forward along the arm
   thrust[Spine2].y = -15;
   thrust[Spine].x = 18;
   SetLeg(thrust, L, -40, 35, 0, 4);

@@ -62,8 +62,20 @@ Pose Crouch() {
   return p;
 }
 
-// Hanging from the hands with the body against the wall. Climbing holds the pivot 2.12 m under
-// the edge and 0.4 m back from it: the body sits forward and the hands lie on the edge.
+// Climbing holds the hero's pivot 2.12 m under the edge and 0.4 m back from it (HeroClimb's
+// heightOffsetToEdge and offsetToWall): the fists close over the edge there, shoulder-wide.
+constexpr float edgeHeight = 2.12f, edgeAhead = 0.4f, gripApart = 0.26f;
+
+Vector3 OnEdge(Side s, float along = 0) { return {Outward(s) * gripApart + along, edgeHeight + 0.03f, edgeAhead}; }
+
+// Both hands back on the edge, each moved `along` it (metres, +x right) from its own place.
+void GripEdge(Pose& p, float alongL = 0, float alongR = 0) {
+  ReachFor(p, L, OnEdge(L, alongL));
+  ReachFor(p, R, OnEdge(R, alongR));
+}
+
+// Hanging from the hands with the body against the wall: the body sits forward and the hands
+// lie on the edge.
 Pose Hang() {
   Pose p;
   p.hips = {0, 0.12f, 0.2f};
@@ -72,6 +84,7 @@ Pose Hang() {
   SetArm(p, R, 20, -155, 10);
   SetLeg(p, L, -8, 12);
   SetLeg(p, R, -4, 8);
+  GripEdge(p);
   return p;
 }
 
@@ -205,7 +218,7 @@ Pose BalanceStance(float wobble = 0) {
 // The body level in the water; arms circle (dir +1 forward, -1 backward), legs flutter.
 Pose Crawl(float phase, float dir) {
   Pose p;
-  p[Root] = {dir > 0 ? 72.0f : 55.0f, 0, 6.0f * Sin(phase)};
+  p[Root] = {dir > 0 ? 84.0f : 70.0f, 0, 6.0f * Sin(phase)};
   p[Neck] = {-25, 0, 0};
   p[Head] = {-30, 0, 0};
   SetArm(p, L, 10, -360.0f * phase * dir, 25);
@@ -244,29 +257,30 @@ Pose SideStroke(float phase) {
 
 // --- Climbing -----------------------------------------------------------------------------------
 
-// Hands take turns reaching up, feet push against the wall.
+// Hands take turns reaching up the wall's face, feet push against it.
 Pose WallClimb(float phase) {
   Pose p = Hang();
   float s = Sin(phase);
-  SetArm(p, L, 25, -160 - 20 * s, 25 + 25 * s);
-  SetArm(p, R, 25, -160 + 20 * s, 25 - 25 * s);
   SetLeg(p, L, -45 + 25 * s, 70 - 30 * s, -20);
   SetLeg(p, R, -45 - 25 * s, 70 + 30 * s, -20);
   p.hips.y += 0.03f * Sin(2.0f * phase);
+  constexpr float palm = 0.03f;  // the hands lie flat on the wall, short of its plane
+  ReachFor(p, L, {-gripApart, edgeHeight - 0.05f + 0.2f * s, edgeAhead - palm});
+  ReachFor(p, R, {gripApart, edgeHeight - 0.05f - 0.2f * s, edgeAhead - palm});
   return p;
 }
 
-// The body sways along a ledge between the hands: the arm it moves toward bends, the other
-// reaches out.
-Pose Shimmy(float phase, float reach) {
-  Pose p = Hang();
+// The body sways along a ledge between the hands, which hand over hand slide out along the
+// edge; `turn` swings the body round a corner.
+Pose Shimmy(float phase, float reach, Pose base = Hang(), float turn = 0) {
+  Pose p = base;
   float s = Sin(phase);
-  SetArm(p, L, 20 + 14 * reach * Positive(s), -165, 15 + 10 * Positive(-s));
-  SetArm(p, R, 20 + 14 * reach * Positive(-s), -165, 15 + 10 * Positive(s));
   p[Root].z = -4.0f * s;
+  p[Root].y += turn;
   p[ThighL].z += 6.0f * s;
   p[ThighR].z += 6.0f * s;
   p.hips.x = 0.03f * s;
+  GripEdge(p, -0.12f * reach * Positive(s), 0.12f * reach * Positive(-s));
   return p;
 }
 
@@ -298,6 +312,7 @@ Pose Gathered(float depth) {
   SetLeg(p, L, -60 * depth, 100 * depth, -20);
   SetLeg(p, R, -50 * depth, 90 * depth, -20);
   p.hips.y += 0.1f * depth;
+  GripEdge(p);
   return p;
 }
 
@@ -325,6 +340,7 @@ std::function<Pose(float)> Overhang(float length, float swing) {
   SetLeg(front, L, -70, 40);
   SetLeg(front, R, -60, 30);
   front.hips += Vector3{0, 0.1f, 0.1f};
+  for (Pose* p : {&hang, &back, &front}) GripEdge(*p);
   return Keys({{0, hang}, {0.3f * length, back}, {0.7f * length, front}, {length, hang}});
 }
 
@@ -532,17 +548,19 @@ std::vector<ClipDescription> HeroClips() {
   // Jumping, falling, landing, getting up.
   {
     Pose crouch = Crouch();
-    Pose push = Stand();
+    Pose push = Stand();  // arms swing forward and up with the take-off
     push[Root] = {8, 0, 0};
-    SetArm(push, L, 30, -150, 10);
-    SetArm(push, R, 30, -150, 10);
+    SetArm(push, L, 22, -125, 25);
+    SetArm(push, R, 22, -125, 25);
     SetLeg(push, L, 5, 5, 30);
     SetLeg(push, R, 10, 10, 30);
-    Pose tuck = Stand();
-    SetArm(tuck, L, 50, -100, 40);
-    SetArm(tuck, R, 50, -100, 40);
-    SetLeg(tuck, L, -70, 100);
-    SetLeg(tuck, R, -50, 90);
+    Pose tuck = Stand();  // knees drawn up, arms forward and bent for balance
+    tuck[Root] = {12, 0, 0};
+    tuck[Head] = {-10, 0, 0};
+    SetArm(tuck, L, 28, -70, 65);
+    SetArm(tuck, R, 28, -70, 65);
+    SetLeg(tuck, L, -85, 110, 20);
+    SetLeg(tuck, R, -65, 100, 20);
     tuck.hips = {0, 0.1f, 0};
     Pose reachDown = Stand();
     SetArm(reachDown, L, 45, -40, 20);
@@ -561,8 +579,9 @@ std::vector<ClipDescription> HeroClips() {
       float ph = t / 0.8f;
       Pose p = Stand();
       p[Root] = {-5, 0, 0};
-      SetArm(p, L, 120 + 20 * Sin(ph), -20 * Cos(ph), 30);
-      SetArm(p, R, 120 + 20 * Sin(ph + 0.5f), -20 * Cos(ph + 0.5f), 30);
+      // Arms up and forward, reaching for something to hold, not spread to the sides.
+      SetArm(p, L, 140 + 15 * Sin(ph), -40 - 15 * Cos(ph), 35);
+      SetArm(p, R, 140 + 15 * Sin(ph + 0.5f), -40 - 15 * Cos(ph + 0.5f), 35);
       SetLeg(p, L, -30 - 20 * Sin(ph), 50 + 20 * Cos(ph));
       SetLeg(p, R, -30 + 20 * Sin(ph), 50 - 20 * Cos(ph));
       return p;
@@ -702,6 +721,7 @@ std::vector<ClipDescription> HeroClips() {
     aim[Root].y = 60;
     aim[Head].y = -55;
     SetArm(aim, L, 8, -88, 5);
+    aim[HandL].x = 85;  // the wrist turns the bow upright as the arm comes up
     SetArm(aim, R, 10, -85, 60);
     drawn = aim;
     SetArm(drawn, R, 25, -80, 150, 20);
@@ -764,16 +784,13 @@ std::vector<ClipDescription> HeroClips() {
     lookLeft[Spine2].y = -15;
     lookLeft[Root].z = 8;
     SetArm(lookLeft, L, 40, -150, 35);
+    GripEdge(lookLeft, -0.3f, 0);  // reaching along the edge
     add("climb_hangL", 1.0f, Loop, Still(lookLeft, 1.0f));
     add("climb_hangR", 1.0f, Loop, Still(Mirror(lookLeft), 1.0f));
   }
   add("climb_edge", 1.0f, Loop, [](float t) { return Shimmy(t, 1.0f); });
-  add("climb_edgeShort", 1.0f, Loop, [](float t) { return Gathered(0.4f) + Shimmy(t, 0.6f) + Hang() * -1.0f; });
-  add("climb_corner", 1.2f, Loop, [](float t) {
-    Pose p = Shimmy(t / 1.2f, 1.0f);
-    p[Root].y = 25 * Sin(t / 1.2f);
-    return p;
-  });
+  add("climb_edgeShort", 1.0f, Loop, [](float t) { return Shimmy(t, 0.6f, Gathered(0.4f)); });
+  add("climb_corner", 1.2f, Loop, [](float t) { return Shimmy(t / 1.2f, 1.0f, Hang(), 25 * Sin(t / 1.2f)); });
   add("climb_wallclimb", 1.0f, Loop, [](float t) { return WallClimb(t); });
   add("climb_walljump", 1.0f, Loop,
       Keys({{0, Gathered(0.8f)},
@@ -789,6 +806,7 @@ std::vector<ClipDescription> HeroClips() {
     p[UpperArmR].x -= 8 * jolt;
     SetLeg(p, L, -30 * jolt, 40 * jolt);
     SetLeg(p, R, -15 * jolt, 30 * jolt);
+    GripEdge(p);
     return p;
   });
   add("climb_ledge", 1.6f, Hold, PullUp(1.6f, L, 90));

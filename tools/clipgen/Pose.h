@@ -6,6 +6,7 @@
 // right ("_R") side is +x and its left ("_L") side -x. In these angles a negative x on a thigh
 // or an upper arm swings the limb forward, a positive x on a shin bends the knee, a positive x
 // on spine, neck or head leans forward, y turns (positive to the right), z tilts.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -90,6 +91,59 @@ inline void SetArm(Pose& p, Side s, float lift, float swing, float elbow, float 
   float m = Outward(s);
   p[s == L ? UpperArmL : UpperArmR] = {swing, twist * m, -(90.0f - lift) * m};
   p[s == L ? ForearmL : ForearmR] = {0.0f, -elbow * m, 0.0f};
+}
+
+// Where a hand grips (the weapon objects' point, 6 cm past the wrist) in the hero's own frame,
+// on the bones of content/prefabs/hero_skeleton.json.
+inline Vector3 GripPoint(const Pose& p, Side s) {
+  float m = Outward(s);
+  sg::Quaternion turn = sg::Euler(p[Root]);
+  Vector3 at = Vector3{0, 1, 0} + p.hips;
+  auto down = [&](Bone b, Vector3 offset) {
+    at += turn * offset;
+    turn = turn * sg::Euler(p[b]);
+  };
+  down(Spine, {0, 0.15f, 0});
+  down(Spine2, {0, 0.2f, 0});
+  down(s == L ? UpperArmL : UpperArmR, {m * 0.2f, 0.12f, 0});
+  down(s == L ? ForearmL : ForearmR, {m * 0.28f, 0, 0});
+  down(s == L ? HandL : HandR, {m * 0.26f, 0, 0});
+  return at + turn * Vector3{m * 0.06f, 0, 0};
+}
+
+// Bends the arm (lift, swing and elbow as SetArm takes them, the twist kept) until the hand grips
+// `target` in the hero's frame, or comes as near as the arm reaches. Starts from the arm's
+// present angles, so the pose's own choice of elbow and shoulder is kept where it works.
+inline void ReachFor(Pose& p, Side s, Vector3 target) {
+  float m = Outward(s);
+  Vector3& upper = p[s == L ? UpperArmL : UpperArmR];
+  float lift = 90.0f + upper.z * m, swing = upper.x, twist = upper.y * m;
+  float elbow = -p[s == L ? ForearmL : ForearmR].y * m;
+  auto miss = [&](float l, float w, float e) {
+    Pose q = p;
+    SetArm(q, s, l, w, e, twist);
+    return sg::Distance(GripPoint(q, s), target);
+  };
+  constexpr float maxElbow = 150.0f;
+  float best = miss(lift, swing, elbow);
+  for (float step = 16.0f; step > 0.01f;) {
+    bool better = false;
+    for (float* angle : {&lift, &swing, &elbow})
+      for (float dir : {1.0f, -1.0f}) {
+        float was = *angle;
+        *angle += dir * step;
+        if (angle == &elbow) elbow = std::clamp(elbow, 0.0f, maxElbow);
+        float d = miss(lift, swing, elbow);
+        if (d < best - 1e-6f) {
+          best = d;
+          better = true;
+        } else {
+          *angle = was;
+        }
+      }
+    if (!better) step *= 0.5f;
+  }
+  SetArm(p, s, lift, swing, elbow, twist);
 }
 
 // A leg: `hip` swings the thigh (negative forward), `knee` bends, `ankle` flexes the foot,
