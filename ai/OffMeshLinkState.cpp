@@ -17,7 +17,14 @@ float OffMeshLinkState::Gravity() const { return PhysicsWorld::gravity.y; }
 
 float OffMeshLinkState::Now() const { return GetWorld().time.GameTime(); }
 
+BaseState* OffMeshLinkState::After() const {
+  if (BaseState* next = transitionState.Get()) return next;
+  BaseState* before = cameFrom.Get();
+  return before == this ? nullptr : before;
+}
+
 void OffMeshLinkState::Init(AIBehaviors& fsm) {
+  cameFrom = fsm.previousState;
   fsmTransform = fsm.thisTFM;
   if (!navMeshAgent) navMeshAgent = fsm.GetComponent<NavAgent>();
   hasLinkData = false;
@@ -28,7 +35,7 @@ void OffMeshLinkState::Init(AIBehaviors& fsm) {
 bool OffMeshLinkState::Reason(AIBehaviors& fsm) {
   NavAgent* agent = navMeshAgent.Get();
   if (!agent) {
-    fsm.ChangeActiveState(transitionState.Get());
+    fsm.ChangeActiveState(After());
     return false;
   }
   if (!hasLinkData) {
@@ -83,7 +90,7 @@ Routine OffMeshLinkState::HandleJump(Vector3 startLocation, Vector3 endLocation,
   co_await DoJump(startLocation, endLocation, jumpDuration);
   co_await DoFall(startLocation.y + jumpHeight, endLocation, fallDuration);
   if (Transform* body = fsmTransform.Get()) body->SetPosition(endPosition);
-  if (agent) agent->ChangeActiveState(transitionState.Get());
+  if (agent) agent->ChangeActiveState(After());
 }
 
 Routine OffMeshLinkState::DoHorizontal(Vector3 startLocation, Vector3 endLocation, float duration) {
@@ -137,6 +144,7 @@ SG_COMPONENT(OffMeshLinkState, BaseState) {
   t.State("startPosition", &OffMeshLinkState::startPosition);
   t.State("endPosition", &OffMeshLinkState::endPosition);
   t.Field("transitionState", &OffMeshLinkState::transitionState);
+  t.State("cameFrom", &OffMeshLinkState::cameFrom);
   t.State("fsmTransform", &OffMeshLinkState::fsmTransform);
   t.Field("navMeshAgent", &OffMeshLinkState::navMeshAgent);
   t.State("navMeshAgentEnabledState", &OffMeshLinkState::navMeshAgentEnabledState);

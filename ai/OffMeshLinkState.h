@@ -12,6 +12,8 @@ namespace sg {
 //             rise to 1 m above the higher end, then a fall to the landing point)
 //          -> landed: transitionState (the exit switches the navigation agent back on)
 //   no navigation agent: straight on to transitionState
+// Without a transitionState the agent goes back to the state it jumped from: a patrol carries on
+// its round, a guard called for help on its way to the call, a chaser after its target.
 // Heights follow y = g t^2 from the peak (twice the physics gravity), so a rise or drop of d
 // takes sqrt(|d / g|).
 class OffMeshLinkState : public BaseState {
@@ -28,11 +30,14 @@ class OffMeshLinkState : public BaseState {
   Vector3 startPosition{0, 0, 0};
   Vector3 endPosition{0, 0, 0};  // landing point
   Ref<BaseState> transitionState;
+  Ref<BaseState> cameFrom;      // the state before the link, set at entry
   Ref<Transform> fsmTransform;  // the body that flies
   Ref<NavAgent> navMeshAgent;   // the agent's, unless set
   bool navMeshAgentEnabledState = false;
 
   float Gravity() const;
+  // Where the agent goes once across: transitionState, else the state it came from.
+  BaseState* After() const;
 
   void Init(AIBehaviors& fsm) override;
   bool Reason(AIBehaviors& fsm) override;

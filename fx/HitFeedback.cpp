@@ -1,7 +1,6 @@
 #include "fx/HitFeedback.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ai/AIBehaviors.h"
 #include "hero/HeroAnim.h"
@@ -10,6 +9,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/math/Trig.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/UIImage.h"
@@ -29,22 +29,23 @@ HitFeedback::Body& HitFeedback::Watch(SceneObject& object, float life) {
   Body& body = bodies.emplace_back();
   body.object = &object;
   body.life = life;
-  for (Renderer* r : object.GetComponentsInChildren<Renderer>(true)) body.colours.emplace_back(r, r->material.color);
+  for (Renderer* r : object.GetComponentsInChildren<Renderer>(true))
+    body.looks.push_back({r, r->material.color, r->material.emission});
   return body;
 }
 
 void HitFeedback::Flash(Body& body, float seconds) { body.flashLeft = body.flashLength = seconds; }
 
-// White at the hit, back to the authored colours over the flash. A textured model's colour is
-// already white, so the flash also glows: that brightens what a tint cannot.
+// White at the hit, back to the authored look over the flash. A model's surface keeps its own colours
+// under a white tint, so the white comes as a glow as well.
 void HitFeedback::Fade(Body& body, float dt) {
   if (body.flashLeft <= 0) return;
   body.flashLeft = std::max(0.0f, body.flashLeft - dt);
   float white = body.flashLeft / body.flashLength;
-  for (auto& [renderer, colour] : body.colours)
-    if (Renderer* r = renderer.Get()) {
-      r->material.color = Lerp(colour, Color{1, 1, 1, colour.a}, white);
-      r->material.emission = Vector3(white);
+  for (const Body::Look& look : body.looks)
+    if (Renderer* r = look.renderer.Get()) {
+      r->material.color = Lerp(look.color, Color{1, 1, 1, look.color.a}, white);
+      r->material.emission = look.emission + Vector3{flashGlow, flashGlow, flashGlow} * white;
     }
 }
 
@@ -65,8 +66,7 @@ void HitFeedback::Shake(float dt) {
   // A quick, fading wobble across the view; the camera places itself afresh each frame.
   float t = GetWorld().time.GameTime();
   float strength = shakeMetres * shakeLeft / shakeSeconds;
-  cam->SetPosition(cam->Position() +
-                   (cam->Right() * std::sin(t * 91.0f) + cam->Up() * std::sin(t * 67.0f + 1.3f)) * strength);
+  cam->SetPosition(cam->Position() + (cam->Right() * Sin(t * 91.0f) + cam->Up() * Sin(t * 67.0f + 1.3f)) * strength);
 }
 
 void HitFeedback::LateUpdate() {
@@ -109,6 +109,7 @@ SG_COMPONENT(HitFeedback, Behaviour) {
   t.Field("hitSound", &HitFeedback::hitSound);
   t.Field("downSound", &HitFeedback::downSound);
   t.Field("flashSeconds", &HitFeedback::flashSeconds);
+  t.Field("flashGlow", &HitFeedback::flashGlow);
   t.Field("downFlashSeconds", &HitFeedback::downFlashSeconds);
   t.Field("hurtFlashAlpha", &HitFeedback::hurtFlashAlpha);
   t.Field("shakeSeconds", &HitFeedback::shakeSeconds);

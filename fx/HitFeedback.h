@@ -31,6 +31,7 @@ class HitFeedback : public Behaviour {
   std::shared_ptr<Prefab> sparks;  // a burst; its count is set per hit
   std::shared_ptr<AudioClip> hurtSound, hitSound, downSound;
   float flashSeconds = 0.12f;
+  float flashGlow = 0.8f;  // how much white a hit body gives off at the flash's start
   float downFlashSeconds = 0.4f;
   float hurtFlashAlpha = 0.35f;
   float shakeSeconds = 0.25f;
@@ -50,7 +51,12 @@ class HitFeedback : public Behaviour {
   struct Body {
     Ref<SceneObject> object;
     float life = 0;
-    std::vector<std::pair<Ref<Renderer>, Color>> colours;  // as authored
+    struct Look {
+      Ref<Renderer> renderer;
+      Color color;
+      Vector3 emission;
+    };
+    std::vector<Look> looks;  // as authored
     float flashLeft = 0, flashLength = 0;
   };
   Body& Watch(SceneObject& object, float life);

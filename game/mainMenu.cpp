@@ -9,6 +9,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/UriOpener.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISlider.h"
 
@@ -72,6 +73,11 @@ void mainMenu::Start() {
   music = GetComponent<AudioSource>();
   if (music) music->volume = volume;
   InvokeRepeating("LumChecking", statusFirstCheck, statusCheckEvery);
+  if (!Device::CanQuit(world))  // the menu's quit would only end the game on a page that stays
+    for (const auto& group : tlacitka)
+      if (group)
+        for (UIButton* button : group->GetComponentsInChildren<UIButton>(true))
+          if (button->onRelease == "exitgame" || button->onPress == "exitgame") button->Owner().SetActive(false);
 }
 
 void mainMenu::play() {

@@ -7,7 +7,7 @@ namespace sg {
 
 // Sound data: float samples from -1 to 1, one or two channels interleaved, at `Frequency()`
 // samples per second and channel. Clips are shared and never change once made. Scenes name a
-// clip as "sounds/NAME", read from content/sounds/NAME.wav (see Wav.h).
+// clip as "sounds/NAME", read from content/sounds/NAME.ogg (see Vorbis.h; or a NAME.wav, Wav.h).
 class AudioClip {
  public:
   static constexpr const char* assetTypeName = "AudioClip";

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Vorbis.h"
 #include "platform/audio/Wav.h"
 #include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
@@ -66,13 +67,17 @@ void AudioSystem::EndFrame() {
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& name, std::string* error) {
   const std::string prefix = "sounds/";
   if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) {
-    if (error) *error = "unknown sound \"" + name + "\": expected sounds/NAME (content/sounds/NAME.wav)";
+    if (error) *error = "unknown sound \"" + name + "\": expected sounds/NAME (content/sounds/NAME.ogg)";
     return nullptr;
   }
   if (auto it = clips.find(name); it != clips.end()) return it->second;
-  std::filesystem::path file = ContentFile(world.ContentRoot(), name + ".wav", error);
-  if (file.empty()) return nullptr;
-  auto clip = LoadWav(file, name, error);
+  // The game's sounds are Ogg Vorbis; a WAVE file of the same name serves where there is none
+  // (a sound just added, not yet encoded).
+  std::filesystem::path ogg = ContentFile(world.ContentRoot(), name + ".ogg", error);
+  if (ogg.empty()) return nullptr;
+  std::filesystem::path wav = ContentFile(world.ContentRoot(), name + ".wav", error);
+  auto clip = !std::filesystem::exists(ogg) && std::filesystem::exists(wav) ? LoadWav(wav, name, error)
+                                                                            : LoadOgg(ogg, name, error);
   if (clip) clips[name] = clip;
   return clip;
 }

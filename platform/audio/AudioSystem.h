@@ -33,7 +33,7 @@ class AudioSystem : public WorldSystem {
   void Render(float* out, int frames);
   void SetOutput(Output o) { output = std::move(o); }
 
-  // A clip named "sounds/NAME" from content/sounds/NAME.wav, loaded once per world.
+  // A clip named "sounds/NAME" from content/sounds/NAME.ogg (or NAME.wav), loaded once per world.
   std::shared_ptr<AudioClip> LoadClip(const std::string& name, std::string* error);
 
   void EndFrame() override;

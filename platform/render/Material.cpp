@@ -12,7 +12,7 @@ Material Material::Under(const Material& renderer) const {
   }
   if (renderer.blend != BlendMode::Opaque) m.blend = renderer.blend;
   m.unlit = unlit || renderer.unlit;
-  m.emission = emission + renderer.emission;  // a renderer's glow (a hit's flash) adds to the model's
+  m.emission = emission + renderer.emission;
   return m;
 }
 

@@ -33,8 +33,8 @@ struct Material {
   float metallic = 0;      // 1: the highlight takes the surface's colour
 
   bool IsSolid() const { return blend == BlendMode::Opaque && color.a >= 0.999f; }
-  // This material (a model's) under a renderer's: its colour tints, and its texture, a blend other
-  // than Opaque or unlit replace this one's.
+  // This material (a model's) under a renderer's: its colour tints, its glow adds, and its texture,
+  // a blend other than Opaque or unlit replace this one's.
   Material Under(const Material& renderer) const;
 };
 

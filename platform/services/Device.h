@@ -10,6 +10,12 @@ class Device : public WorldSystem {
   using WorldSystem::WorldSystem;
 
   static bool IsIOS(const World&) { return false; }
+  // A browser tab cannot close itself, so the web build has no quitting.
+#ifdef __EMSCRIPTEN__
+  static bool CanQuit(const World&) { return false; }
+#else
+  static bool CanQuit(const World&) { return true; }
+#endif
   // Whether the screen may dim and sleep while the game runs (the menu says never).
   void SetNeverSleep(bool value) { neverSleep = value; }
   bool NeverSleep() const { return neverSleep; }

@@ -511,6 +511,42 @@ TEST_P(ShotTest, AShotFliesAtTheTargetAndHitsOrIsGoneAfterItsLifetime) {
 INSTANTIATE_TEST_SUITE_P(Shots, ShotTest, ::testing::Values(ShotCase{"Hits", false, 95}, ShotCase{"Misses", true, 100}),
                          CaseName);
 
+// A shot at a hero that runs across the archer's view at 5.4 m/s, 12 m away: the arrow is aimed
+// where the hero will be, so it hits a hero that runs on and misses one that turns back.
+struct RunningShotCase {
+  const char* name;
+  bool turnsBack;
+  int lifePoints;
+};
+class RunningShotTest : public AttackComponentTest, public ::testing::WithParamInterface<RunningShotCase> {};
+
+TEST_P(RunningShotTest, TheArrowLeadsARunningHero) {
+  const Vector3 running{5.4f, 0, 0};
+  weapon->projectileTemplate = Prefab::Find(world, "prefabs/arrow");
+  ASSERT_TRUE(weapon->projectileTemplate);
+  SceneObject& launch = world.CreateObject("Launch", &enemy.GetTransform());
+  launch.GetTransform().SetLocalPosition({0, 1.4f, 0.5f});
+  weapon->launchPointWeapon = &launch.GetTransform();
+  hero->GetTransform().SetPosition({-3, 0, 12});
+  heroBody->SetKinematic(false);
+  heroBody->SetUseGravity(false);
+  heroBody->SetFreezeRotation(true);
+  heroBody->SetVelocity(running);
+  AddState("Idle");
+  Begin(fsm->GetStateByName("Idle"));
+  weapon->RangedAttack(Aimed(hero));
+  if (GetParam().turnsBack) heroBody->SetVelocity(-running);
+  for (int i = 0; i < 100; ++i) {
+    if (GetParam().turnsBack) heroBody->SetVelocity(-running);  // the hero keeps its new course
+    Frames(1);
+  }
+  EXPECT_EQ(anim->zivoty, GetParam().lifePoints);
+}
+INSTANTIATE_TEST_SUITE_P(Shots, RunningShotTest,
+                         ::testing::Values(RunningShotCase{"RunsOnAndIsHit", false, 95},
+                                           RunningShotCase{"TurnsBackAndDodges", true, 100}),
+                         CaseName);
+
 TEST_F(AttackComponentTest, WithoutATargetNothingIsShot) {
   SceneObject& launch = world.CreateObject("Launch", &enemy.GetTransform());
   weapon->launchPointWeapon = &launch.GetTransform();

@@ -138,7 +138,9 @@ TEST_F(LinkFlightTest, AJumpDelayHoldsTheBodyOnTheLinkFirst) {
   EXPECT_FALSE(nav->IsEnabled() && landedAt < 0);
 }
 
-TEST_F(LinkFlightTest, WithoutANavigationAgentItPassesStraightOnAndWithoutATransitionItStays) {
+// Without a transition the agent goes back to the state it jumped from: a patrol carries on its
+// round, a guard called for help on its way to the call.
+TEST_F(LinkFlightTest, WithoutANavigationAgentItPassesStraightOnAndWithoutATransitionItGoesBack) {
   auto* plain = enemy.AddComponent<OffMeshLinkState>();
   ProbeState& after = AddState("After");
   plain->transitionState = &after;
@@ -149,12 +151,15 @@ TEST_F(LinkFlightTest, WithoutANavigationAgentItPassesStraightOnAndWithoutATrans
   Build(0, 0);
   fsm->navMeshAgent = nav;  // the agent woke before it had one
   jump->transitionState = nullptr;
+  std::vector<BaseState*> afterJump;
+  fsm->onStateChanged.Add([&](BaseState* now, BaseState* before) {
+    if (before == jump && now != jump) afterJump.push_back(now);
+  });
   fsm->ChangeActiveState(go);
   FlyAcross();
   EXPECT_LT(Distance(landing, {2, 0, 0}), 1e-3f);
-  Frames(60);
-  EXPECT_EQ(fsm->currentState.Get(), jump) << "it stays, flown once";
-  EXPECT_TRUE(jump->isJumping);
+  ASSERT_FALSE(afterJump.empty());
+  EXPECT_EQ(afterJump.front(), go) << "back to where it jumped from";
   EXPECT_TRUE(nav->IsEnabled()) << "its exit work ran";
 }
 

@@ -1,5 +1,6 @@
 #include "core/Fixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Vorbis.h"
 #include "platform/audio/Wav.h"
 
 namespace sg {
@@ -13,6 +14,7 @@ class AudioContentTest : public test::WorldTest {
   }
 };
 
+// A sound not yet encoded is read from its WAVE file.
 TEST_F(AudioContentTest, ScenesNameSoundsInTheContentFolder) {
   std::filesystem::create_directories(dir / "sounds");
   std::string error;
@@ -35,17 +37,17 @@ TEST_F(AudioContentTest, ScenesNameSoundsInTheContentFolder) {
 TEST_F(AudioContentTest, AMissingOrMisnamedSoundStopsTheLoad) {
   std::string error;
   EXPECT_FALSE(Load(R"({"type": "AudioSource", "clip": "sounds/nothing"})", &error));
-  EXPECT_NE(std::string::npos, error.find("sounds/nothing.wav: cannot be read")) << error;
+  EXPECT_NE(std::string::npos, error.find("sounds/nothing.ogg: cannot be read")) << error;
   EXPECT_NE(std::string::npos, error.find("/objects/0/components/0/clip")) << error;
   EXPECT_FALSE(Load(R"({"type": "AudioSource", "clip": "hit"})", &error));
   EXPECT_NE(std::string::npos, error.find("expected sounds/NAME")) << error;
 }
 
 TEST(MusicTest, TheSandboxMusicIsASmallLoop) {
-  auto file = std::filesystem::path(SG_SOURCE_DIR) / "content/sounds/music_loop.wav";
+  auto file = std::filesystem::path(SG_SOURCE_DIR) / "content/sounds/music_loop.ogg";
   EXPECT_LT(std::filesystem::file_size(file), 1u << 20);
   std::string error;
-  auto music = LoadWav(file, "sounds/music_loop", &error);
+  auto music = LoadOgg(file, "sounds/music_loop", &error);
   ASSERT_NE(nullptr, music) << error;
   EXPECT_GE(music->Length(), 4.0f);
   // It starts and ends at rest, so looping it does not click.

@@ -221,6 +221,7 @@ TEST_P(HudScene, HitsFlashSparkShakeAndSound) {
   ASSERT_TRUE(sounds);
   Renderer* body = anim->Owner().GetComponentsInChildren<Renderer>().front();
   const Color authored = body->material.color;
+  const Vector3 authoredGlow = body->material.emission;
   Transform& cam = world->FindByPath("Main Camera")->GetTransform();
   Frames(1);
   const Vector3 still = cam.Position();
@@ -229,13 +230,13 @@ TEST_P(HudScene, HitsFlashSparkShakeAndSound) {
   EXPECT_GT(feedback->ShakeLeft(), 0);
   EXPECT_GT(Distance(cam.Position(), still), 0.001f);
   EXPECT_TRUE(world->FindByPath("HUD/HurtFlash")->ActiveSelf());
-  EXPECT_GT(body->material.emission.x, 0);  // glowing white, textured or not
+  EXPECT_GT(body->material.emission.x, authoredGlow.x + 0.5f) << "the hit body flashes white";
   EXPECT_TRUE(sounds->IsPlaying());
   Frames(30);
   EXPECT_EQ(feedback->ShakeLeft(), 0);
   EXPECT_FALSE(world->FindByPath("HUD/HurtFlash")->ActiveSelf());
   EXPECT_EQ(body->material.color, authored);
-  EXPECT_EQ(body->material.emission, Vector3(0));
+  EXPECT_EQ(body->material.emission, authoredGlow);
 
   auto bursts = [&] {
     std::vector<int> out;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ai/AIBehaviors.h"
+#include "ai/BaseState.h"
 #include "game/InterstitialAd.h"
 #include "game/PanelButtons.h"
 #include "game/guiskript.h"
@@ -13,6 +18,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Advertisement.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIRect.h"
 
 namespace sg {
@@ -63,11 +69,85 @@ TEST_F(LevelOneScene, StartsTheChosenLevelWithTheBannerAndTheFirstCheckpoint) {
   Start(1);
   for (const LogEntry& e : world->log.Entries()) EXPECT_EQ(e.level, LogLevel::Info) << e.text;
   EXPECT_TRUE(Active("HUD/StartBanner"));
-  EXPECT_EQ(ActiveChildren("Levels/Level1"), (std::vector<std::string>{"HVEZDA", "HVEZDA", "HVEZDA", "Checkpoint1",
-                                                                       "JUMP DOWN TRIGGER", "EndGameTRigger"}));
+  EXPECT_EQ(ActiveChildren("Levels/Level1"),
+            (std::vector<std::string>{"RunPrompt", "StarPrompt", "JumpPrompt", "FlagPrompt", "HVEZDA", "HVEZDA",
+                                      "HVEZDA", "Checkpoint1", "JUMP DOWN TRIGGER", "EndGameTRigger"}));
   for (const char* panel : {"HUD/DeathPanel", "HUD/LevelCompletePanel", "HUD/JumpHint"}) EXPECT_FALSE(Active(panel));
+  EXPECT_TRUE(Active("HUD/Prompt"));  // the hero stands in the first prompt's volume
   Frames(155);
   EXPECT_FALSE(Active("HUD/StartBanner"));
+}
+
+// A newcomer's run of level 1 holding forward: what the prompt label shows, frame by frame.
+struct Shown {
+  std::string text;  // empty while the label is hidden
+  float time, z;
+  int stars;
+};
+
+class LevelOneTeaching : public LevelOneScene {
+ protected:
+  static constexpr float gapEdge = 14.0f;  // where the street's first floor ends
+  // Holds forward from 0.5 s on; jumps when the hero is `jumpAt` metres along, if that is set.
+  std::vector<Shown> Run(std::optional<float> jumpAt, float seconds) {
+    Start(1);
+    std::vector<Shown> seen;
+    int jumpedAt = -1;
+    for (int frame = 0; frame * 0.02f < seconds; ++frame) {
+      if (frame == 25) world->input.PressKey("W");
+      float z = world->FindByPath("Hero")->GetTransform().Position().z;
+      if (jumpAt && jumpedAt < 0 && z >= *jumpAt) {
+        world->input.PressKey("Space");
+        jumpedAt = frame;
+      } else if (jumpedAt >= 0 && frame == jumpedAt + 5) {
+        world->input.ReleaseKey("Space");  // a press as long as a finger's tap
+      }
+      Frames(1);
+      auto* label = world->FindByPath("HUD/Prompt")->GetComponent<UILabel>();
+      seen.push_back({Active("HUD/Prompt") ? label->text : "", frame * 0.02f, z, anim->counter});
+    }
+    return seen;
+  }
+  // The prompts in the order they showed.
+  static std::vector<std::string> Order(const std::vector<Shown>& seen) {
+    std::vector<std::string> out;
+    for (const Shown& s : seen)
+      if (!s.text.empty() && (out.empty() || out.back() != s.text)) out.push_back(s.text);
+    return out;
+  }
+  static float FirstTime(const std::vector<Shown>& seen, const std::function<bool(const Shown&)>& when) {
+    for (const Shown& s : seen)
+      if (when(s)) return s.time;
+    return -1;
+  }
+};
+
+TEST_F(LevelOneTeaching, EachPromptShowsBeforeItsMoveAndGoesOnceDone) {
+  std::vector<Shown> seen = Run(13.0f, 16.0f);
+  EXPECT_EQ(Order(seen), (std::vector<std::string>{"Hold W or ^ to run", "Run through the star",
+                                                   "Gap! Press Jump (Space)", "Run to the flag"}));
+  float starPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Run through the star"; });
+  float firstStar = FirstTime(seen, [](const Shown& s) { return s.stars == 1; });
+  EXPECT_GE(starPrompt, 0);
+  EXPECT_LT(starPrompt, firstStar);
+  float gapPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Gap! Press Jump (Space)"; });
+  float atTheGap = FirstTime(seen, [](const Shown& s) { return s.z >= gapEdge; });
+  EXPECT_GE(gapPrompt, 0);
+  EXPECT_GE(atTheGap - gapPrompt, 1.5f) << "the gap's prompt comes in time to read it";
+  // Gone once the gap is jumped: hidden well before the far floor's middle.
+  for (const Shown& s : seen)
+    if (s.z > 20.0f) EXPECT_NE(s.text, "Gap! Press Jump (Space)") << s.time;
+  EXPECT_TRUE(Active("HUD/LevelCompletePanel"));
+  EXPECT_EQ(anim->counter, 3);
+}
+
+TEST_F(LevelOneTeaching, HoldingForwardIsWarnedOfTheGapBeforeItFalls) {
+  std::vector<Shown> seen = Run(std::nullopt, 8.0f);
+  float gapPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Gap! Press Jump (Space)"; });
+  float atTheGap = FirstTime(seen, [](const Shown& s) { return s.z >= gapEdge; });
+  EXPECT_GE(gapPrompt, 0);
+  EXPECT_GE(atTheGap - gapPrompt, 1.5f);
+  EXPECT_TRUE(Active("HUD/DeathPanel"));  // no jump: the gap is a real one
 }
 
 TEST_F(LevelOneScene, WithLevelThreeOnlyTheThirdGroupsChildrenAreOn) {
@@ -140,6 +220,40 @@ TEST_F(LevelOneScene, RetryPlaysTheLevelAgainAndNextTheFollowingOne) {
   EXPECT_EQ(world->Store().GetInt("level"), 2);
   EXPECT_FALSE(ActiveChildren("Levels/Level2").empty());
   EXPECT_TRUE(ActiveChildren("Levels/Level1").empty());
+}
+
+// The fort's captain calls the rampart patrols when he sees the hero; their way to him takes
+// them down from the ramparts (links), and across each link a patrol carries on with what it was
+// doing: on to the call, or after the hero it saw, never back on its round.
+TEST_F(LevelOneScene, APatrolCalledForHelpCarriesOnAcrossTheLinks) {
+  Start(9);
+  Transform& course = world->FindByPath("Levels/Level9/Course")->GetTransform();
+  SceneObject* hero = world->FindByPath("Hero");
+  const Vector3 inView = course.TransformPoint({-3.0f, 0.0f, 36.0f});  // in the captain's sight
+  struct Watch {
+    AIBehaviors* agent;
+    std::vector<std::string> states;
+  };
+  std::vector<Watch> patrols;
+  for (const char* name : {"WestPatrol", "EastPatrol"})
+    patrols.push_back(
+        {world->FindByPath(std::string("Levels/Level9/Course/") + name)->GetComponent<AIBehaviors>(), {}});
+  for (Watch& w : patrols)
+    w.agent->onStateChanged.Add([&w](BaseState* now, BaseState*) { w.states.push_back(now ? now->name : ""); });
+  for (int i = 0; i < 600; ++i) {
+    hero->GetTransform().SetPosition(inView);
+    anim->zivoty = 100;
+    Frames(1);
+  }
+  for (const Watch& w : patrols) {
+    std::string seen;
+    for (const std::string& s : w.states) seen += s + " ";
+    SCOPED_TRACE(w.agent->Owner().name + ": " + seen);
+    ASSERT_GE(w.states.size(), 3u);
+    EXPECT_EQ(w.states.front(), "Help");
+    for (size_t i = 1; i + 1 < w.states.size(); ++i)
+      if (w.states[i] == "Jump") EXPECT_EQ(w.states[i + 1], w.states[i - 1]) << "across link " << i;
+  }
 }
 
 // The house ad covers the game as an ad does on a phone: it takes every touch, click and key,

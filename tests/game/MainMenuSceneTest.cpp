@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/services/Device.h"
 #include "platform/services/UriOpener.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"
@@ -185,6 +186,20 @@ TEST_F(MainMenuSceneTest, ThePromoBannerRotatesAndLinksToItsStorePage) {
   Frames(61);
   EXPECT_FALSE(Visible("MainGroup/Promo/Poutac"));
   EXPECT_EQ(world.Store().GetInt("vypnout1"), 1);
+}
+
+// On the desktop Quit ends the game; a browser tab cannot close itself, so the web build's menu
+// has no Quit that would leave the player before a dead page.
+TEST_F(MainMenuSceneTest, QuitEndsTheGameWhereTheGameCanEnd) {
+  Load();
+  if (!Device::CanQuit(world)) {
+    EXPECT_FALSE(Visible("MainGroup/MainButtons/Quit"));
+    EXPECT_TRUE(Visible("MainGroup/MainButtons/Play"));
+    return;
+  }
+  EXPECT_FALSE(world.QuitRequested());
+  Tap("MainGroup/MainButtons/Quit");
+  EXPECT_TRUE(world.QuitRequested());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/make_sounds/GeneratedSounds.h"
+#include "tools/make_sounds/EnemySounds.h"
 
 namespace make_sounds {
 namespace {

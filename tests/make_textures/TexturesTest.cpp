@@ -19,9 +19,12 @@ std::vector<Image> Everything() {
   return all;
 }
 
-TEST(TexturesTest, CheckedInTexturesMatchTheGenerator) {
-  const std::filesystem::path folder = std::filesystem::path(SG_SOURCE_DIR) / "content/textures";
-  for (const Image& image : Everything()) {
+TEST(TexturesTest, CheckedInTexturesAndPageIconsMatchTheGenerator) {
+  const std::filesystem::path source(SG_SOURCE_DIR);
+  std::vector<std::pair<std::filesystem::path, Image>> images;
+  for (Image& image : Everything()) images.emplace_back(source / "content/textures", std::move(image));
+  for (Image& image : MakePageIcons()) images.emplace_back(source / "app/web/icons", std::move(image));
+  for (const auto& [folder, image] : images) {
     std::string error;
     auto loaded = sg::Texture::Load(folder / (image.name + ".png"), image.name, &error);
     ASSERT_TRUE(loaded) << error << ": run make_textures";

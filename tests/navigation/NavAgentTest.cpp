@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "NavFixture.h"
 
@@ -48,6 +51,46 @@ TEST_F(NavAgentTest, WalksToItsDestinationAroundAnObstacle) {
   // It faces the way it walked: the last leg goes toward +x.
   EXPECT_GT(body.Forward().x, 0.5f);
 }
+
+// Agents keep their bodies apart: however they are sent, no two come nearer than their radii
+// (less a little the crowd may let through in one frame).
+struct ApartCase {
+  const char* name;
+  std::vector<Vector3> starts, goals;  // one each per agent; a goal equal to the start: it stands
+};
+class KeepApartTest : public NavWorldTest, public ::testing::WithParamInterface<ApartCase> {};
+
+TEST_P(KeepApartTest, NoTwoAgentsOverlap) {
+  constexpr float overlapAllowed = 0.1f;  // of the sum of the radii
+  NavMeshSources s;
+  AddFloor(s, 0, 0, 24, 24);
+  BakeOrFail(s);
+  std::vector<NavAgent*> agents;
+  for (size_t i = 0; i < GetParam().starts.size(); ++i) {
+    NavAgent& a = MakeAgent("Agent" + std::to_string(i), GetParam().starts[i]);
+    a.radius = 0.4f;
+    a.speed = 3.6f;
+    a.acceleration = 10;
+    a.SetDestination(GetParam().goals[i]);
+    agents.push_back(&a);
+  }
+  float nearest = 1e9f;
+  for (int frame = 0; frame < 180; ++frame) {
+    Frames(1);
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        nearest =
+            std::min(nearest, Horizontal(agents[i]->GetTransform().Position(), agents[j]->GetTransform().Position()));
+  }
+  EXPECT_GE(nearest, 0.8f * (1 - overlapAllowed));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Crowd, KeepApartTest,
+    ::testing::Values(ApartCase{"HeadOn", {{-5, 0, 0}, {5, 0, 0}}, {{5, 0, 0}, {-5, 0, 0}}},
+                      ApartCase{"ThroughOneThatStands", {{-5, 0, 0}, {0, 0, 0}}, {{5, 0, 0}, {0, 0, 0}}},
+                      ApartCase{
+                          "ThreeOnOnePoint", {{-4, 0, 0}, {4, 0, 0}, {0, 0, 4}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}),
+    [](const ::testing::TestParamInfo<ApartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
   BakeOrFail(FloorWithBlock());

@@ -25,6 +25,20 @@ TEST(MaterialTest, OnlyAnOpaqueMaterialOfFullAlphaIsSolid) {
   }
 }
 
+TEST(MaterialTest, AModelsMaterialUnderARenderersIsTintedAndGlowsWithBoth) {
+  Material model;
+  model.color = {0.5f, 1, 1, 1};
+  model.emission = {0.1f, 0, 0};
+  model.texture = "textures/skin";
+  Material renderer;
+  renderer.color = {0.5f, 0.5f, 1, 1};
+  renderer.emission = {0.5f, 0.5f, 0.5f};
+  Material m = model.Under(renderer);
+  EXPECT_EQ(m.color, (Color{0.25f, 0.5f, 1, 1}));
+  EXPECT_EQ(m.emission, (Vector3{0.6f, 0.5f, 0.5f})) << "a hit's flash on a model glows through";
+  EXPECT_EQ(m.texture, "textures/skin") << "a renderer without a texture keeps the model's";
+}
+
 using MaterialSceneTest = WorldTest;
 
 TEST_F(MaterialSceneTest, ScenesWriteTheBlendAndUnlit) {

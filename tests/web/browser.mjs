@@ -1,14 +1,19 @@
 // The page in Debian's Chromium, driven by puppeteer-core, as a phone would show it: held upright
-// (390 × 844) and on its side (844 × 390), with touch. Each view loads without errors, draws frames,
-// keeps a second tab from starting a second game, runs the hero while a finger holds the move pad,
-// takes a second finger on Attack, keeps a setting the game wrote across a reload, and follows a
-// turn of the phone. Screenshots go to --out.
+// (390 × 844) and on its side (844 × 390), with touch. Each view loads without errors, saying what
+// it loads, draws frames, keeps a second tab waiting until the first one closes, runs the hero
+// while a finger holds the move pad, takes a second finger on Attack, keeps a setting the game
+// wrote across a reload, and follows a turn of the phone. As an installed game: its manifest and
+// icons, a second visit without a network, and a new build taken at the next start, never mixed
+// with the old one. Screenshots go to --out.
 // Then a report: first-frame time, frames per second at pixel ratios 1 to 3 on the software
 // renderer, and the transfer size. Measurements are reported, never asserted.
 // Usage: SG_PUPPETEER=NODE_MODULES node browser.mjs --page BUILD_DIR --out DIR [--chromium PATH] [--report FILE]
 import { createRequire } from 'node:module';
-import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { Serve } from './serve.mjs';
 
@@ -77,6 +82,17 @@ const { server, url } = await Serve(pageDir, '127.0.0.1', 0);
 
 async function NewPage(context, view, problems) {
   const page = await context.newPage();
+  // Every line the loading cover shows, in order.
+  await page.evaluateOnNewDocument(() => {
+    window.loadingLines = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const status = document.getElementById('status');
+      if (!status) return;
+      const note = () => { if (window.loadingLines.at(-1) !== status.textContent) window.loadingLines.push(status.textContent); };
+      note();
+      new MutationObserver(note).observe(status, { childList: true, characterData: true, subtree: true });
+    });
+  });
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
@@ -106,6 +122,9 @@ for (const view of views) {
   await page.goto(sandbox);
   await FirstFrame(page);
   check(`${view.name}: the page loads without errors`, problems.length === 0, problems.join('; '));
+  const lines = await page.evaluate(() => window.loadingLines);
+  check(`${view.name}: the loading cover says what it loads, the level's building last`,
+        lines.some((l) => /^Downloading the game… \d+ %$/.test(l)) && lines.at(-1) === 'Building the level…', lines.join(' | '));
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(`${view.name}: the canvas has the screen's pixels`,
         size[0] === view.width * view.ratio && size[1] === view.height * view.ratio, `${size}`);
@@ -113,15 +132,20 @@ for (const view of views) {
   const frames = await page.evaluate(() => stargrip.frames);
   check(`${view.name}: frames advance`, await WaitFor(page, (n) => stargrip.frames > n + 10, frames, 30000));
 
-  // A second tab of the same browser would write back its own copy of the progress: it says so
-  // instead of starting.
+  // A second tab of the same browser would write back its own copy of the progress: it waits,
+  // saying so, and starts by itself once the first one is closed. The hero's checks go on in it.
   {
-    const second = await NewPage(context, view, []);
-    await second.goto(`${url}?fullscreen=0`);
-    const refused = await WaitFor(second, () => /already open/.test(document.getElementById('status').textContent), null, 30000);
-    check(`${view.name}: a second tab does not start a second game`, refused && (await second.evaluate(() => !window.Module._sg_frames)),
+    const second = await NewPage(context, view, problems);
+    await second.goto(sandbox);
+    const waiting = await WaitFor(second, () => /open in another tab/.test(document.getElementById('status').textContent), null, 30000);
+    await sleep(1000);
+    check(`${view.name}: a second tab waits while the game is open in the first`,
+          waiting && (await second.evaluate(() => !window.Module || !window.Module._sg_frames)),
           await second.evaluate(() => document.getElementById('status').textContent));
-    await second.close();
+    await page.close();
+    check(`${view.name}: the second tab starts by itself once the first is closed`,
+          await WaitFor(second, () => window.stargrip && stargrip.frames > 0, null, 60000));
+    page = second;
   }
 
   // The hero stands once it has landed; a finger on the move pad's forward arrow then runs it.
@@ -203,6 +227,98 @@ for (const view of views) {
   check('without WebGL 2 the page says what is missing', said,
         await page.evaluate(() => document.getElementById('status').textContent));
   await bare.close();
+}
+
+// As an installed game, from a copy of the build on a server of its own, which the test stops
+// (no network at all) and later fills with a new build.
+{
+  const view = { width: 390, height: 844, ratio: 2 };
+  const served = mkdtempSync(join(tmpdir(), 'stargrip-installed-'));
+  cpSync(pageDir, served, { recursive: true, filter: (from) => !/CMakeFiles|tests|screenshots|\.ninja|\.a$|\.txt$/.test(from) });
+  let { server: host, url: at } = await Serve(served, '127.0.0.1', 0);
+  const port = new URL(at).port;
+  // A browser of its own: closing a context whose service worker is running leaves puppeteer's
+  // browser connection unusable.
+  const installed = await puppeteer.launch({ executablePath: chromium, headless: true, args: launchArgs, protocolTimeout: 300000 });
+  const context = await installed.createBrowserContext();
+  const problems = [];
+  let page = await NewPage(context, view, problems);
+  const kept = (p) => p.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return { controlled: !!navigator.serviceWorker.controller, active: !!(registration && registration.active),
+             waiting: !!(registration && registration.waiting), caches: await caches.keys() };
+  });
+
+  // The manifest names the game, its colours, full screen and icons that are there at their sizes.
+  await page.goto(`${at}?fullscreen=0`);
+  await FirstFrame(page);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const response = await fetch(link.href);
+    const body = await response.json();
+    const icons = [];
+    for (const icon of body.icons) {
+      const image = new Image();
+      image.src = new URL(icon.src, link.href).href;
+      await image.decode();
+      icons.push(`${icon.sizes} ${image.naturalWidth}x${image.naturalHeight} ${icon.purpose}`);
+    }
+    return { type: response.headers.get('Content-Type'), ...body, icons };
+  });
+  check('installed: the manifest names the game, full screen, its colours and its icons',
+        manifest.type.startsWith('application/manifest+json') && manifest.name === 'Stargrip' && manifest.short_name &&
+        manifest.display === 'fullscreen' && /^#/.test(manifest.theme_color) && /^#/.test(manifest.background_color) &&
+        ['192x192 192x192 any', '512x512 512x512 any', '512x512 512x512 maskable'].every((i) => manifest.icons.includes(i)),
+        JSON.stringify(manifest));
+
+  // After the first visit the worker keeps the build; the next visit starts with no server at all.
+  check('installed: the first visit leaves the build kept by the service worker',
+        await WaitFor(page, async () => !!(await navigator.serviceWorker.getRegistration())?.active, null, 60000),
+        JSON.stringify(await kept(page)));
+  await page.close();
+  host.close();
+  host.closeAllConnections();
+  page = await NewPage(context, view, problems);
+  problems.length = 0;
+  await page.goto(`${at}?fullscreen=0`);
+  await FirstFrame(page);
+  const frames = await page.evaluate(() => stargrip.frames);
+  check('installed: a second visit starts and plays without a network',
+        (await WaitFor(page, (n) => stargrip.frames > n + 10, frames, 30000)) && problems.length === 0, problems.join('; '));
+  await page.screenshot({ path: join(outDir, 'offline.png') });
+  await page.close();
+
+  // A new build on the server: the open game goes on with the old one, every file of it from the
+  // kept build, and says an update is ready; the next start is all of the new build.
+  const newer = mkdtempSync(join(tmpdir(), 'stargrip-source-'));
+  const source = join(dirname(fileURLToPath(import.meta.url)), '../../app/web');
+  writeFileSync(join(newer, 'index.html'), readFileSync(join(source, 'index.html'), 'utf8').replace('</body>', '<!-- the newer build -->\n</body>'));
+  cpSync(join(source, 'sw.js'), join(newer, 'sw.js'));
+  execFileSync(process.execPath, [join(source, 'stamp.mjs'), newer, served]);
+  ({ server: host } = await Serve(served, '127.0.0.1', Number(port)));
+  page = await NewPage(context, view, problems);
+  const fromWorker = [];
+  page.on('response', (r) => { if (/stargrip\.|index\.html|\/\?/.test(r.url())) fromWorker.push(r.fromServiceWorker()); });
+  await page.goto(`${at}?fullscreen=0`);
+  await FirstFrame(page);
+  const isNewer = (p) => p.evaluate(() => document.documentElement.outerHTML.includes('the newer build'));
+  const told = await WaitFor(page, () => /update is ready/.test(document.getElementById('notice').textContent), null, 60000);
+  check('installed: with a new build on the server the game goes on with the old one, all from the kept build',
+        !(await isNewer(page)) && fromWorker.length >= 4 && fromWorker.every((f) => f), `${fromWorker}`);
+  check('installed: the page says an update is ready', told, JSON.stringify(await kept(page)));
+  await page.screenshot({ path: join(outDir, 'update-ready.png') });
+  await page.close();
+  page = await NewPage(context, view, problems);
+  await page.goto(`${at}?fullscreen=0`);
+  await FirstFrame(page);
+  const after = await kept(page);
+  check('installed: the next start is the new build, and only its files are kept',
+        (await isNewer(page)) && after.controlled && !after.waiting && after.caches.length === 1, JSON.stringify(after));
+  check('installed: no errors through it all', problems.length === 0, problems.join('; '));
+  await installed.close();
+  host.close();
+  rmSync(served, { recursive: true, force: true });
+  rmSync(newer, { recursive: true, force: true });
 }
 
 // The report: the default render scale of each pixel ratio, on Chromium's software renderer.

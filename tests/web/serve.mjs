@@ -14,6 +14,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 export function Serve(folder, host = '127.0.0.1', port = 8080) {

@@ -1,5 +1,6 @@
-// The simulator built for the web, run under node, must print byte for byte the trace of the
-// native build for each scenario. The native one is a release build, what a player runs, so that
+// The simulator built for the web, run under node, must print byte for byte the trace and the log
+// of the native build for each scenario (so that the levels' playthroughs, whose outcome the
+// native tests check, end alike on the web). The native one is a release build, what a player runs, so that
 // each side's cost per frame, also reported, means something beside the other.
 // Usage: node sim-trace.mjs --native SIM --web SIM.js --content DIR [--report FILE] SCENARIO.json...
 // The report holds one line per scenario.
@@ -33,7 +34,7 @@ function run(command, commandArgs) {
 let failed = 0;
 for (const scenario of scenarios) {
   const frames = JSON.parse(readFileSync(scenario, 'utf8')).frames;
-  const simArgs = ['--content', content, scenario];
+  const simArgs = ['--log', '--content', content, scenario];
   const a = run(native, simArgs);
   const b = run(process.execPath, ['--no-experimental-fetch', web, ...simArgs]);
   const name = basename(scenario);

@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/waypoints/Waypoint.h"
+#include "tools/checkcontent/RouteCheck.h"
 
 namespace sg::check {
 
@@ -314,6 +315,7 @@ std::vector<Fault> CheckContent(const std::filesystem::path& contentRoot) {
     SceneCheck(world, file, faults).Run(doc);
   }
   CheckPrefabs(contentRoot, faults);
+  for (Fault& f : CheckRoutes(contentRoot)) faults.push_back(std::move(f));
   return faults;
 }
 

@@ -6,7 +6,7 @@ namespace make_sounds {
 
 // One generated sound, before it is written.
 struct Sound {
-  std::string name;            // content/sounds/NAME.wav
+  std::string name;            // content/sounds/NAME.ogg
   std::vector<float> samples;  // mono
 };
 

@@ -1,5 +1,10 @@
-// Writes the game's generated sounds into content/sounds/ (or the folder given).
-// The output is the same on every run: the notes and the noise are fixed.
+// Writes the game's generated sounds into content/sounds/ (or the folder given) as Ogg Vorbis,
+// encoded by Debian's oggenc (vorbis-tools). The output is the same on every run: the notes and
+// the noise are fixed, and so is each stream's serial number.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -107,6 +112,35 @@ std::vector<float> MusicLoop() {
   return track.Normalized(0.8f);
 }
 
+// Vorbis quality (oggenc's -q, -1 to 10): the sounds stay clean, at a tenth of their 16-bit size.
+constexpr const char* quality = "5";
+
+// Encodes the clip into `file` through a WAVE file beside it.
+bool SaveOgg(const std::filesystem::path& file, const sg::AudioClip& clip, std::string* error) {
+  std::filesystem::path wav = file;
+  wav.replace_extension(".encoding.wav");
+  if (!sg::SaveWav(wav, clip, sg::WavFormat::Float32, error)) return false;
+  std::string in = wav.string(), out = file.string();
+  std::vector<std::string> args = {"oggenc", "--quiet", "--quality", quality, "--serial", "1", "--output", out, in};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  int status = 0;
+  bool ran = posix_spawnp(&child, "oggenc", nullptr, nullptr, argv.data(), environ) == 0 &&
+             waitpid(child, &status, 0) == child;
+  std::filesystem::remove(wav);
+  if (!ran) {
+    if (error) *error = "cannot run oggenc: install the Debian package vorbis-tools (scripts/setup-deps --test)";
+    return false;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (error) *error = out + ": oggenc failed";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,12 +158,13 @@ int main(int argc, char** argv) {
   for (make_sounds::Sound& sound : make_sounds::FeedbackSounds())
     clips.push_back(sg::AudioClip::Create(sound.name, std::move(sound.samples), 1, make_sounds::feedbackSoundRate));
   for (auto& clip : clips) {
-    std::filesystem::path file = folder / (clip->Name() + ".wav");
+    std::filesystem::path file = folder / (clip->Name() + ".ogg");
     std::string error;
-    if (!sg::SaveWav(file, *clip, sg::WavFormat::Pcm16, &error)) {
+    if (!SaveOgg(file, *clip, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
+    std::filesystem::remove(folder / (clip->Name() + ".wav"));  // an earlier run's, which would only mislead
     std::printf("%s: %.1f s\n", file.c_str(), clip->Length());
   }
   return 0;

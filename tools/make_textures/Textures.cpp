@@ -104,7 +104,28 @@ Image Banner(int slot, Rgba top, Rgba bottom, int emblem) {
   });
 }
 
+// The web page's icon: the game's star on a tile of the loading screen's night colour, lighter
+// towards the top, filling the square (a phone cuts its own shape from it). The star keeps inside
+// the middle four fifths, which every cut leaves.
+Image Icon(std::string name, int size) {
+  constexpr Rgba fill{1, 0.8, 0.15, 1}, rim{0.45, 0.25, 0.02, 1};
+  constexpr Rgba top{0.13, 0.15, 0.24, 1}, bottom{0.04, 0.05, 0.06, 1};
+  return Paint(std::move(name), size, size, [=](double x, double y) -> Rgba {
+    if (InStar(x, y, 0.5, 0.53, 0.34)) {
+      double light = 0.85 + 0.3 * (0.5 - y);
+      return {fill.r * light, fill.g * light, fill.b * light, 1};
+    }
+    if (InStar(x, y, 0.5, 0.53, 0.39)) return rim;
+    return {top.r + (bottom.r - top.r) * y, top.g + (bottom.g - top.g) * y, top.b + (bottom.b - top.b) * y, 1};
+  });
+}
+
 }  // namespace
+
+std::vector<Image> MakePageIcons() {
+  // Android's home screen and splash ask for 192 and 512 pixels, iOS's for 180.
+  return {Icon("icon-180", 180), Icon("icon-192", 192), Icon("icon-512", 512)};
+}
 
 std::vector<Image> MakeTextures() {
   return {

@@ -25,5 +25,7 @@ Image Paint(std::string name, int width, int height, const std::function<Rgba(do
 // The game's icons, banners and the trail, the same on every run: star icons (won and not won),
 // the waypoint icon and arrow, the weapon trail, three promo banners.
 std::vector<Image> MakeTextures();
+// The web page's icons for a phone's home screen (app/web/icons/NAME.png), not the HUD's (Icons.h).
+std::vector<Image> MakePageIcons();
 
 }  // namespace make_textures

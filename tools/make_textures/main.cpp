@@ -1,5 +1,6 @@
-// Writes the game's generated textures into content/textures/ (or the folder given).
-// The output is the same on every run; tests/make_textures checks the checked-in files.
+// Writes the game's generated textures into content/textures/ and the web page's icons into
+// app/web/icons/ (or the folders given). The output is the same on every run;
+// tests/make_textures checks the checked-in files.
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
@@ -9,18 +10,29 @@
 #include "Icons.h"
 #include "Textures.h"
 
-int main(int argc, char** argv) {
-  std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::path(SG_SOURCE_DIR) / "content/textures";
+namespace {
+
+bool Write(const std::filesystem::path& folder, const std::vector<make_textures::Image>& images) {
   std::filesystem::create_directories(folder);
-  std::vector<make_textures::Image> images = make_textures::MakeTextures();
-  for (make_textures::Image& icon : make_textures::MakeIcons()) images.push_back(std::move(icon));
   for (const make_textures::Image& image : images) {
     std::filesystem::path file = folder / (image.name + ".png");
     if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
       std::fprintf(stderr, "make_textures: cannot write %s\n", file.string().c_str());
-      return 1;
+      return false;
     }
   }
-  std::printf("textures written to %s\n", folder.string().c_str());
-  return 0;
+  std::printf("written to %s\n", folder.string().c_str());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path source(SG_SOURCE_DIR);
+  std::vector<make_textures::Image> textures = make_textures::MakeTextures();
+  for (make_textures::Image& icon : make_textures::MakeIcons()) textures.push_back(std::move(icon));
+  return Write(argc > 1 ? argv[1] : source / "content/textures", textures) &&
+                 Write(argc > 2 ? argv[2] : source / "app/web/icons", make_textures::MakePageIcons())
+             ? 0
+             : 1;
 }
