@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/core/BitCast.h"
+#include "platform/math/BitCast.h"
 
 namespace sg {
 

@@ -20,6 +20,8 @@ using Matrix4 = glm::mat4;
 inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
+// m/s²: what bodies fall by, and particles too.
+inline constexpr Vector3 standardGravity{0.0f, -9.81f, 0.0f};
 
 namespace Vec3 {
 inline constexpr Vector3 zero{0, 0, 0};

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/math/Bounds.h"
 #include "platform/physics/WorldPose.h"
-#include "platform/render/Mesh.h"
 
 class btCollisionObject;
 class btCollisionShape;

@@ -5,8 +5,8 @@
 
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "platform/math/Bounds.h"
 #include "platform/physics/WorldPose.h"
-#include "platform/render/Mesh.h"
 
 class btCollisionObject;
 class btConvexShape;
@@ -39,7 +39,7 @@ class PhysicsWorld final : public WorldSystem {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   static constexpr float kQueryReach = 1.0e5f;  // metres: how far an unlimited query looks
-  static constexpr Vector3 gravity{0.0f, -9.81f, 0.0f};
+  static constexpr Vector3 gravity = standardGravity;
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;

@@ -2,19 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
 #include "platform/render/Material.h"
 
 namespace sg {
-
-struct Bounds {
-  Vector3 center{0, 0, 0};
-  Vector3 extents{0, 0, 0};  // half the size
-  Vector3 Min() const { return center - extents; }
-  Vector3 Max() const { return center + extents; }
-  bool Contains(const Vector3& p) const;
-  void Encapsulate(const Vector3& p);
-};
 
 // A run of a mesh's triangles drawn with one material of the model it came from.
 struct SubMesh {

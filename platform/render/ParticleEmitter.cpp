@@ -4,7 +4,6 @@
 
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
 
 namespace sg {
 
@@ -20,7 +19,7 @@ void ParticleEmitter::OnDisable() {
 
 void ParticleEmitter::Update() {
   const float dt = GetWorld().time.DeltaTime();
-  const Vector3 fall = PhysicsWorld::gravity * gravity * dt;
+  const Vector3 fall = standardGravity * gravity * dt;
   const float keep = Clamp01(1 - drag * dt);
   for (Particle& p : particles) {
     p.age += dt;

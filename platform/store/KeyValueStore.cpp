@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/core/BitCast.h"
+#include "platform/math/BitCast.h"
 
 namespace sg {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "platform/core/BitCast.h"
+#include "platform/math/BitCast.h"
 
 namespace sg {
 namespace {
