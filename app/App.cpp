@@ -80,28 +80,55 @@ int App::Run() {
 }
 
 int App::Start() {
-  std::filesystem::path content =
-      options.contentDir.empty() ? std::filesystem::path(SG_SOURCE_DIR) / "content" : options.contentDir;
+  std::string error;
+  WorldOptions wo = WorldPlaces();
+  if (int code = ReadReplay(&error)) return code;
+  if (int code = LockDataFolder(wo, &error)) return code;
+  CreateWorld(wo);
+  std::vector<std::string> scenes;
+  if (int code = ListScenes(wo.contentRoot, &scenes, &error)) return code;
+  if (int code = OpenWindow(&error)) return code;
+  ConnectDevices(&error);
+  ApplyStartValues();
+  if (int code = LoadStartScene(scenes, &error)) return code;
+  InitializeHouseAd();
+  StartRecording(wo.seed);
+  if (int code = MakeStartCalls(&error)) return code;
+  lastTick = SDL_GetPerformanceCounter();
+  return 0;
+}
+
+WorldOptions App::WorldPlaces() {
   WorldOptions wo;
-  wo.contentRoot = content;
+  wo.contentRoot = options.contentDir.empty() ? std::filesystem::path(SG_SOURCE_DIR) / "content" : options.contentDir;
   wo.storePath = options.dataDir.empty() ? DefaultStorePath() : StorePathIn(options.dataDir);
   dataFolder = wo.storePath.parent_path();
-  std::string error;
-  if (!options.replay.empty()) {
-    replay = std::make_unique<sim::Scenario>();
-    if (!sim::Scenario::Read(options.replay, *replay, &error)) {
-      Say(error);
-      return 2;
-    }
-    options.seed = replay->seed;
-    options.frames = replay->frames;
+  return wo;
+}
+
+int App::ReadReplay(std::string* error) {
+  if (options.replay.empty()) return 0;
+  replay = std::make_unique<sim::Scenario>();
+  if (!sim::Scenario::Read(options.replay, *replay, error)) {
+    Say(*error);
+    return 2;
   }
-  instanceLock = InstanceLock::Acquire(dataFolder, &error);
+  options.seed = replay->seed;
+  options.frames = replay->frames;
+  return 0;
+}
+
+int App::LockDataFolder(WorldOptions& wo, std::string* error) {
+  instanceLock = InstanceLock::Acquire(dataFolder, error);
   if (!instanceLock) {
-    Say(error);
+    Say(*error);
     return 1;
   }
   if (!instanceLock->Held()) wo.storePath.clear();
+  return 0;
+}
+
+void App::CreateWorld(WorldOptions& wo) {
   // Automated runs repeat themselves; a player's runs differ.
   wo.seed = options.seed         ? *options.seed
             : options.frames > 0 ? 1
@@ -113,24 +140,29 @@ int App::Start() {
   if (options.profile) profile.Enable();
   if (!instanceLock->Held()) world->log.Error("{}", instanceLock->Problem());
   storeNotice.text = instanceLock->Held() ? world->Store().Notice() : instanceLock->Problem();
+}
 
-  std::vector<std::string> scenes = world->BuildScenes(&error);
-  if (scenes.empty()) {
-    Say(error.empty() ? content.string() + "/build.json lists no scenes" : error);
+int App::ListScenes(const std::filesystem::path& content, std::vector<std::string>* scenes, std::string* error) {
+  *scenes = world->BuildScenes(error);
+  if (scenes->empty()) {
+    Say(error->empty() ? content.string() + "/build.json lists no scenes" : *error);
     return 2;
   }
-  if (!options.scene.empty() && std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+  if (!options.scene.empty() && std::find(scenes->begin(), scenes->end(), options.scene) == scenes->end()) {
     Say(fmt::format("unknown scene '{}': {}/build.json lists {}", options.scene, content.string(),
-                    fmt::join(scenes, ", ")));
+                    fmt::join(*scenes, ", ")));
     return 2;
   }
+  return 0;
+}
 
-  window = Window::Open("Stargrip", options.width, options.height, options.samples ? options.samples : 4, &error);
+int App::OpenWindow(std::string* error) {
+  window = Window::Open("Stargrip", options.width, options.height, options.samples ? options.samples : 4, error);
   // A software renderer pays for every sample in full: there the frame rate matters more.
   if (!options.samples && window && window->Samples() > 1 && window->SoftwareRenderer())
-    window = (window.reset(), Window::Open("Stargrip", options.width, options.height, 1, &error));
+    window = (window.reset(), Window::Open("Stargrip", options.width, options.height, 1, error));
   if (!window) {
-    Say(error);
+    Say(*error);
     return 1;
   }
   window->SetVsync(options.frames == 0);  // automated runs go as fast as they can
@@ -140,17 +172,21 @@ int App::Start() {
   drawer = std::make_unique<SceneDrawer>();
   view = std::make_unique<ScaledView>();
   const int cascade = window->SoftwareRenderer() ? SceneDrawer::fullCascade / 2 : SceneDrawer::fullCascade;
-  if (!drawer->Init(cascade, &error) || !view->Init(&error)) {
-    Say(error);
+  if (!drawer->Init(cascade, error) || !view->Init(error)) {
+    Say(*error);
     return 1;
   }
+  return 0;
+}
+
+void App::ConnectDevices(std::string* error) {
   input = std::make_unique<InputBridge>(*world, window->Handle());
   input->BeginFrame();  // the screen size, before the scene's components wake
-  sound = SoundOutput::Open(AudioSystem::sampleRate, &error);
+  sound = SoundOutput::Open(AudioSystem::sampleRate, error);
   if (sound)
     world->System<AudioSystem>().SetOutput([this](const float* stereo, int frames) { sound->Queue(stereo, frames); });
   else
-    world->log.Info("no sound device ({}); playing silent", error);
+    world->log.Info("no sound device ({}); playing silent", *error);
   world->System<ScreenCapture>().SetHandler([this](const std::string& name) { captures.push_back(name); });
   KeyValueStore& store = world->Store();
   renderScale = std::clamp(options.renderScale ? *options.renderScale
@@ -160,43 +196,53 @@ int App::Start() {
                            minRenderScale, 1.0f);
   world->System<UriOpener>().SetHandler([this](const std::string& page) { links.Open(page); });
   world->System<Advertisement>().interactive = true;  // the house ad waits for the player
+}
 
+void App::ApplyStartValues() {
   if (options.level) world->Store().SetInt(keys::level, *options.level);
-  if (replay) {
-    world->time.SetFixedDeltaTime(replay->fixedDt);
-    for (const sim::StoredValue& v : replay->store)
-      if (!(v.isFloat ? world->Store().SetFloat(v.key, v.number) : world->Store().SetInt(v.key, v.integer)))
-        world->log.Error("{}: /store/{}: {}", options.replay.string(), v.key, world->Store().LastError());
-    replay->ads.ApplyTo(world->System<Advertisement>());
-    options.scene = replay->scene;
-  }
-  if (!LoadFirstScene(options.scene.empty() ? scenes : std::vector<std::string>{options.scene}, &error)) {
-    Say(error);
+  if (!replay) return;
+  world->time.SetFixedDeltaTime(replay->fixedDt);
+  for (const sim::StoredValue& v : replay->store)
+    if (!(v.isFloat ? world->Store().SetFloat(v.key, v.number) : world->Store().SetInt(v.key, v.integer)))
+      world->log.Error("{}: /store/{}: {}", options.replay.string(), v.key, world->Store().LastError());
+  replay->ads.ApplyTo(world->System<Advertisement>());
+  options.scene = replay->scene;
+}
+
+int App::LoadStartScene(const std::vector<std::string>& scenes, std::string* error) {
+  if (!LoadFirstScene(options.scene.empty() ? scenes : std::vector<std::string>{options.scene}, error)) {
+    Say(*error);
     return 1;
   }
-  if (replay && !replay->Bind(*world, &error)) {
-    Say(error);
+  if (replay && !replay->Bind(*world, error)) {
+    Say(*error);
     return 2;
   }
-  if (options.houseAd > 0) {
-    // Started, loaded and shown over the first frames, as the service answers.
-    Advertisement& ads = world->System<Advertisement>();
-    ads.SetOutcome(Advertisement::ServiceOutcome{.initializeSeconds = 0});
-    ads.SetOutcome(
-        Advertisement::PlacementOutcome{.loadSeconds = 0, .showSeconds = static_cast<float>(options.houseAd)});
-    ads.Initialize("house", false);
-  }
-  if (!options.record.empty()) {
-    recorder = std::make_unique<sim::Recorder>(world->SceneName(), wo.seed, fixedFrameTime,
-                                               world->Store().GetInt(keys::level));
-    for (const std::string& call : options.calls) recorder->AddCall(call);
-  }
+  return 0;
+}
+
+void App::InitializeHouseAd() {
+  if (options.houseAd <= 0) return;
+  // Started, loaded and shown over the first frames, as the service answers.
+  Advertisement& ads = world->System<Advertisement>();
+  ads.SetOutcome(Advertisement::ServiceOutcome{.initializeSeconds = 0});
+  ads.SetOutcome(Advertisement::PlacementOutcome{.loadSeconds = 0, .showSeconds = static_cast<float>(options.houseAd)});
+  ads.Initialize("house", false);
+}
+
+void App::StartRecording(uint64_t seed) {
+  if (options.record.empty()) return;
+  recorder =
+      std::make_unique<sim::Recorder>(world->SceneName(), seed, fixedFrameTime, world->Store().GetInt(keys::level));
+  for (const std::string& call : options.calls) recorder->AddCall(call);
+}
+
+int App::MakeStartCalls(std::string* error) {
   for (const std::string& call : options.calls)
-    if (!Call(*world, call, &error)) {
-      Say(error);
+    if (!Call(*world, call, error)) {
+      Say(*error);
       return 2;
     }
-  lastTick = SDL_GetPerformanceCounter();
   return 0;
 }
 

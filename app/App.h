@@ -18,7 +18,8 @@
 
 namespace sg {
 class World;
-}
+struct WorldOptions;
+}  // namespace sg
 
 namespace sg::app {
 
@@ -56,6 +57,19 @@ class App {
   int FramesRun() const { return framesRun; }
 
  private:
+  // Start's stages, in the order it runs them; those that give a code stop Start on any but 0.
+  WorldOptions WorldPlaces();                                // where the content and the store are
+  int ReadReplay(std::string* error);                        // --replay: the scenario, its seed and its length
+  int LockDataFolder(WorldOptions& wo, std::string* error);  // a second instance plays without a store
+  void CreateWorld(WorldOptions& wo);                        // with the run's seed
+  int ListScenes(const std::filesystem::path& content, std::vector<std::string>* scenes, std::string* error);
+  int OpenWindow(std::string* error);       // the window and what draws into it
+  void ConnectDevices(std::string* error);  // input, sound, captures, links, the render scale
+  void ApplyStartValues();                  // --level and a replay's store, ads and scene
+  int LoadStartScene(const std::vector<std::string>& scenes, std::string* error);
+  void InitializeHouseAd();                // --house-ad
+  void StartRecording(uint64_t seed);      // --record
+  int MakeStartCalls(std::string* error);  // --call
   // Loads the first of these scenes that loads; the others' faults go to the log.
   bool LoadFirstScene(const std::vector<std::string>& candidates, std::string* error);
   void Loop();
