@@ -1,5 +1,6 @@
 #include "game/level/Prompt.h"
 
+#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroSwim.h"
 #include "platform/core/Register.h"
@@ -45,6 +46,14 @@ bool Prompt::Doing(const HeroAnim& hero, Move move, int32_t starsAtShow) {
       return hero.mainState == State::Evade;
     case Move::Climb:
       return hero.mainState == State::Climbing;
+    case Move::Shimmy: {
+      // Along the edge by the same axis the climbing clips follow, or round a corner.
+      if (hero.mainState != State::Climbing) return false;
+      if (hero.climbState == HeroAnim::ClimbState::Corner) return true;
+      const guiskript* hud = hero.guisSkriptt.Get();
+      const float x = hud ? hud->InputGetAxis("Horizontal") : hero.GetWorld().input.GetAxis("Horizontal");
+      return hero.climbState == HeroAnim::ClimbState::Edge && x != 0;
+    }
     case Move::Swim:
       return hero.mainState == State::Swimming;
     case Move::Dive: {

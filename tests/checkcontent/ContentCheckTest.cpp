@@ -17,7 +17,7 @@ using nlohmann::json;
 // A solid box comes drawn, as the game's are (a trigger is not).
 json Box(const std::string& name, json position, json scale, bool trigger = false) {
   json collider = {{"type", "BoxCollider"}};
-  json components = {collider};
+  json components = json::array({collider});  // not {collider}: clang takes that for a copy
   if (trigger)
     components[0]["isTrigger"] = true;
   else

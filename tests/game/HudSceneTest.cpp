@@ -109,11 +109,12 @@ class HudScene : public ::testing::TestWithParam<Screen> {
       }
     for (auto a = markers.begin(); a != markers.end(); ++a)
       for (auto b = std::next(a); b != markers.end(); ++b)
-        if (a->first && b->first)
+        if (a->first && b->first) {
           for (const Rect& ra : a->second)
             for (const Rect& rb : b->second)
               EXPECT_FALSE(Overlap(ra, rb)) << when << ": " << a->first->Path() << " " << Describe(ra) << " on "
                                             << b->first->Path() << " " << Describe(rb);
+        }
     return shown;
   }
 
@@ -205,10 +206,12 @@ TEST_P(HudScene, AnEnemysMarkerGoesWhenItIsDownAndMarkersScaleWithTheScreen) {
   }
   guard->GetComponent<AIBehaviors>()->SetHealthValue(0);
   Frames(2);
-  for (SceneObject* widget : {marker->OnScreenWidget(), marker->OffScreenWidget()})
-    if (widget)
+  for (SceneObject* widget : {marker->OnScreenWidget(), marker->OffScreenWidget()}) {
+    if (widget) {
       for (const ScreenElement* e : widget->GetComponentsInChildren<ScreenElement>(true))
         EXPECT_FALSE(e->IsActiveAndEnabled()) << e->Owner().Path();
+    }
+  }
 }
 
 // A hit taken flashes the hero and the screen, shakes the camera and sounds; a hit given throws

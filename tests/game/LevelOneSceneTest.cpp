@@ -135,8 +135,11 @@ TEST_F(LevelOneTeaching, EachPromptShowsBeforeItsMoveAndGoesOnceDone) {
   EXPECT_GE(gapPrompt, 0);
   EXPECT_GE(atTheGap - gapPrompt, 1.5f) << "the gap's prompt comes in time to read it";
   // Gone once the gap is jumped: hidden well before the far floor's middle.
-  for (const Shown& s : seen)
-    if (s.z > 20.0f) EXPECT_NE(s.text, "Gap! Press Jump (Space)") << s.time;
+  for (const Shown& s : seen) {
+    if (s.z > 20.0f) {
+      EXPECT_NE(s.text, "Gap! Press Jump (Space)") << s.time;
+    }
+  }
   EXPECT_TRUE(Active("HUD/LevelCompletePanel"));
   EXPECT_EQ(anim->counter, 3);
 }
@@ -251,8 +254,11 @@ TEST_F(LevelOneScene, APatrolCalledForHelpCarriesOnAcrossTheLinks) {
     SCOPED_TRACE(w.agent->Owner().name + ": " + seen);
     ASSERT_GE(w.states.size(), 3u);
     EXPECT_EQ(w.states.front(), "Help");
-    for (size_t i = 1; i + 1 < w.states.size(); ++i)
-      if (w.states[i] == "Jump") EXPECT_EQ(w.states[i + 1], w.states[i - 1]) << "across link " << i;
+    for (size_t i = 1; i + 1 < w.states.size(); ++i) {
+      if (w.states[i] == "Jump") {
+        EXPECT_EQ(w.states[i + 1], w.states[i - 1]) << "across link " << i;
+      }
+    }
   }
 }
 

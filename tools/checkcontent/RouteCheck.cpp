@@ -41,8 +41,8 @@ struct Named {
   std::string name;
   Bounds box;
   Prompt::Move move;
-  std::optional<size_t> entered;      // first frame the hero was in it
-  std::optional<size_t> nearestMove;  // the frame nearest the volume at which the move was made
+  std::optional<size_t> entered{};      // first frame the hero was in it
+  std::optional<size_t> nearestMove{};  // the frame nearest the volume at which the move was made
   float nearestMoveApart = std::numeric_limits<float>::infinity();
 };
 
