@@ -21,13 +21,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ai/AIBehaviors.h"
-#include "ai/AudioTrigger.h"
-#include "ai/DistanceTrigger.h"
-#include "ai/InPlayerViewTrigger.h"
-#include "ai/LineOfSightTrigger.h"
-#include "ai/NoPlayerInSightTrigger.h"
-#include "ai/PatrolState.h"
+#include "ai/core/AIBehaviors.h"
+#include "ai/states/PatrolState.h"
+#include "ai/triggers/AudioTrigger.h"
+#include "ai/triggers/DistanceTrigger.h"
+#include "ai/triggers/InPlayerViewTrigger.h"
+#include "ai/triggers/LineOfSightTrigger.h"
+#include "ai/triggers/NoPlayerInSightTrigger.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshSettings.h"

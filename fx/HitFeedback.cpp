@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/AIBehaviors.h"
+#include "ai/core/AIBehaviors.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroCamera.h"
 #include "platform/audio/AudioSource.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/AIBehaviors.h"
+#include "ai/core/AIBehaviors.h"
 #include "fx/WaypointWidget.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UICanvas.h"

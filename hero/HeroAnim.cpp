@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroSwim.h"

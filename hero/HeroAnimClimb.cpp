@@ -2,7 +2,7 @@
 // situation picks its clip, three-way random for the longer moves.
 #include <iterator>
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "platform/core/World.h"
 

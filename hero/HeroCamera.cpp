@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroClimb.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"

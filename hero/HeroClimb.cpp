@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroSwim.h"
 #include "platform/audio/AudioSource.h"

@@ -1,6 +1,6 @@
 #include "hero/HeroMotor.h"
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroClimb.h"
 #include "hero/HeroPhysic.h"

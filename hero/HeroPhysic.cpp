@@ -1,6 +1,6 @@
 #include "hero/HeroPhysic.h"
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroClimb.h"
 #include "hero/HeroEffects.h"

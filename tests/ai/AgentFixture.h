@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIBehaviors.h"
+#include "ai/core/AIBehaviors.h"
 #include "platform/core/World.h"
 
 namespace sg::test {

@@ -1,8 +1,8 @@
 #include "AgentFixture.h"
-#include "ai/CachePlayerTagsOnCreation.h"
-#include "ai/ComponentHelper.h"
-#include "ai/StateSkeleton.h"
-#include "ai/TriggerSkeleton.h"
+#include "ai/core/CachePlayerTagsOnCreation.h"
+#include "ai/core/ComponentHelper.h"
+#include "ai/states/StateSkeleton.h"
+#include "ai/triggers/TriggerSkeleton.h"
 #include "core/Fixture.h"
 
 namespace sg::test {

@@ -1,6 +1,6 @@
 #include "TriggerFixture.h"
-#include "ai/AudioTrigger.h"
-#include "ai/SeekState.h"
+#include "ai/states/SeekState.h"
+#include "ai/triggers/AudioTrigger.h"
 #include "platform/audio/AudioSource.h"
 
 namespace sg::test {

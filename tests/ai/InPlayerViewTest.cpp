@@ -1,5 +1,5 @@
 #include "TriggerFixture.h"
-#include "ai/InPlayerViewTrigger.h"
+#include "ai/triggers/InPlayerViewTrigger.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 

@@ -1,15 +1,15 @@
 #include <cmath>
 
 #include "AgentFixture.h"
-#include "ai/ChangeState.h"
-#include "ai/ChangeTagState.h"
-#include "ai/FleeState.h"
-#include "ai/FollowState.h"
-#include "ai/HelpState.h"
-#include "ai/IdleState.h"
-#include "ai/PatrolState.h"
-#include "ai/SeekState.h"
-#include "ai/SetPatrolPoints.h"
+#include "ai/combat/HelpState.h"
+#include "ai/core/SetPatrolPoints.h"
+#include "ai/states/ChangeState.h"
+#include "ai/states/ChangeTagState.h"
+#include "ai/states/FleeState.h"
+#include "ai/states/FollowState.h"
+#include "ai/states/IdleState.h"
+#include "ai/states/PatrolState.h"
+#include "ai/states/SeekState.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace sg::test {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "AgentFixture.h"
-#include "ai/OffMeshLinkState.h"
+#include "ai/states/OffMeshLinkState.h"
 #include "navigation/NavFixture.h"
 
 namespace sg::test {

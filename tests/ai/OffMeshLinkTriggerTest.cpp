@@ -1,5 +1,5 @@
 #include "TriggerFixture.h"
-#include "ai/IsOnOffMeshLinkTrigger.h"
+#include "ai/triggers/IsOnOffMeshLinkTrigger.h"
 #include "navigation/NavFixture.h"
 
 namespace sg::test {

@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "AgentFixture.h"
-#include "ai/BlendgraphAnimation.h"
-#include "ai/BlendgraphNavMeshPathScript.h"
-#include "ai/CharacterAnimator.h"
+#include "ai/core/BlendgraphAnimation.h"
+#include "ai/core/BlendgraphNavMeshPathScript.h"
+#include "ai/core/CharacterAnimator.h"
 #include "navigation/NavFixture.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/navigation/NavigationSystem.h"

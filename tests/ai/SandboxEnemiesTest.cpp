@@ -4,13 +4,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "ai/AIBehaviors.h"
-#include "ai/AttackState.h"
-#include "ai/FollowState.h"
-#include "ai/HelpState.h"
-#include "ai/OffMeshLinkState.h"
-#include "ai/PatrolState.h"
-#include "ai/Projectile.h"
+#include "ai/combat/AttackState.h"
+#include "ai/combat/HelpState.h"
+#include "ai/combat/Projectile.h"
+#include "ai/core/AIBehaviors.h"
+#include "ai/states/FollowState.h"
+#include "ai/states/OffMeshLinkState.h"
+#include "ai/states/PatrolState.h"
 #include "hero/HeroAnim.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/World.h"

@@ -1,7 +1,7 @@
 #include "TriggerFixture.h"
-#include "ai/IsObstructedFromPlayers.h"
-#include "ai/LineOfSightTrigger.h"
-#include "ai/NoPlayerInSightTrigger.h"
+#include "ai/triggers/IsObstructedFromPlayers.h"
+#include "ai/triggers/LineOfSightTrigger.h"
+#include "ai/triggers/NoPlayerInSightTrigger.h"
 
 namespace sg::test {
 namespace {

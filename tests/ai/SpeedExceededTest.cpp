@@ -1,5 +1,5 @@
 #include "TriggerFixture.h"
-#include "ai/SpeedExceededTrigger.h"
+#include "ai/triggers/SpeedExceededTrigger.h"
 
 namespace sg::test {
 namespace {

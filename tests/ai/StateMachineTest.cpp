@@ -1,6 +1,6 @@
 #include "AgentFixture.h"
-#include "ai/StateSkeleton.h"
-#include "ai/TriggerSkeleton.h"
+#include "ai/states/StateSkeleton.h"
+#include "ai/triggers/TriggerSkeleton.h"
 
 namespace sg::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "AgentFixture.h"
-#include "ai/ComponentHelper.h"
+#include "ai/core/ComponentHelper.h"
 
 namespace sg::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/InputBridge.h"
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "platform/core/World.h"
 #include "platform/ui/UIRect.h"
 

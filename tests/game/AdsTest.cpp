@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/Fixture.h"
-#include "game/AdsInitializer.h"
-#include "game/Heyzap_play.h"
-#include "game/InterstitialAd.h"
-#include "game/RewardedAdsButton.h"
-#include "game/RewardedAdsLink.h"
-#include "game/VideoAdsPlay.h"
+#include "game/ads/AdsInitializer.h"
+#include "game/ads/Heyzap_play.h"
+#include "game/ads/InterstitialAd.h"
+#include "game/ads/RewardedAdsButton.h"
+#include "game/ads/RewardedAdsLink.h"
+#include "game/ads/VideoAdsPlay.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Advertisement.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/ui/UIButton.h"

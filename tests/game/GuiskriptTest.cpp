@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Fixture.h"
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"

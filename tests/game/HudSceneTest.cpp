@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIBehaviors.h"
+#include "ai/core/AIBehaviors.h"
 #include "fx/HitFeedback.h"
-#include "game/HudStatus.h"
-#include "game/PanelButtons.h"
-#include "game/guiskript.h"
+#include "game/hud/HudStatus.h"
+#include "game/hud/guiskript.h"
+#include "game/level/PanelButtons.h"
 #include "hero/HeroAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIBehaviors.h"
-#include "ai/BaseState.h"
-#include "game/InterstitialAd.h"
-#include "game/PanelButtons.h"
-#include "game/guiskript.h"
+#include "ai/core/AIBehaviors.h"
+#include "ai/core/BaseState.h"
+#include "game/ads/InterstitialAd.h"
+#include "game/hud/guiskript.h"
+#include "game/level/PanelButtons.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroPhysic.h"
 #include "platform/core/World.h"

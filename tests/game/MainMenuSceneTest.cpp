@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/InterstitialAd.h"
-#include "game/mainMenu.h"
+#include "game/ads/InterstitialAd.h"
+#include "game/menu/mainMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Fixture.h"
-#include "game/mainMenu.h"
+#include "game/menu/mainMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/BandwidthSharing.h"
 #include "platform/services/Device.h"

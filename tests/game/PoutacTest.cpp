@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Fixture.h"
-#include "game/Poutac.h"
+#include "game/ads/Poutac.h"
 #include "platform/services/UriOpener.h"
 #include "platform/store/KeyValueStore.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Fixture.h"
-#include "game/SelectDifficulty.h"
+#include "game/menu/SelectDifficulty.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToggle.h"
 

@@ -3,7 +3,7 @@
 // and events in order and the clips that play.
 #include <gtest/gtest.h>
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/ClimbFixture.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroCamera.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/InterstitialAd.h"
+#include "game/ads/InterstitialAd.h"
 #include "hero/HeroAnimFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroCamera.h"
 #include "hero/HeroClimb.h"

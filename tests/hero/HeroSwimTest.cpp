@@ -1,5 +1,5 @@
 #include "SandboxFixture.h"
-#include "game/guiskript.h"
+#include "game/hud/guiskript.h"
 #include "hero/HeroClimb.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/physics/Collider.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/AIBehaviors.h"
-#include "ai/AttackState.h"
-#include "ai/CurrentStateTrigger.h"
-#include "ai/DeadState.h"
-#include "ai/DistanceTrigger.h"
-#include "ai/IdleState.h"
-#include "ai/IsAliveTrigger.h"
+#include "ai/combat/AttackState.h"
+#include "ai/combat/DeadState.h"
+#include "ai/core/AIBehaviors.h"
+#include "ai/states/IdleState.h"
+#include "ai/triggers/CurrentStateTrigger.h"
+#include "ai/triggers/DistanceTrigger.h"
+#include "ai/triggers/IsAliveTrigger.h"
 #include "platform/core/World.h"
 
 namespace sg {

@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/SetPatrolPoints.h"
-#include "game/Checkpoint.h"
-#include "game/TimerPipe.h"
-#include "game/levelmanager.h"
+#include "ai/core/SetPatrolPoints.h"
+#include "game/level/Checkpoint.h"
+#include "game/level/TimerPipe.h"
+#include "game/level/levelmanager.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"

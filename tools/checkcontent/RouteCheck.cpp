@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/Prompt.h"
+#include "game/level/Prompt.h"
 #include "hero/HeroAnim.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "ai/AIBehaviors.h"
-#include "ai/BaseState.h"
-#include "ai/BaseTrigger.h"
+#include "ai/core/AIBehaviors.h"
+#include "ai/core/BaseState.h"
+#include "ai/core/BaseTrigger.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 

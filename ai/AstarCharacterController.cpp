@@ -1,9 +1,0 @@
-#include "ai/AstarCharacterController.h"
-
-#include "platform/core/Register.h"
-
-namespace sg {
-
-SG_COMPONENT(AstarCharacterController, Behaviour) { t.Field("target", &AstarCharacterController::target); }
-
-}  // namespace sg

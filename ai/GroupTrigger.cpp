@@ -1,9 +1,0 @@
-#include "ai/GroupTrigger.h"
-
-#include "platform/core/Register.h"
-
-namespace sg {
-
-SG_COMPONENT(GroupTrigger, BaseTrigger) {}
-
-}  // namespace sg

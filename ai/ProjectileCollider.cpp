@@ -1,9 +1,0 @@
-#include "ai/ProjectileCollider.h"
-
-#include "platform/core/Register.h"
-
-namespace sg {
-
-SG_COMPONENT(ProjectileCollider, Behaviour) {}
-
-}  // namespace sg

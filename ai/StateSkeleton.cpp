@@ -1,9 +1,0 @@
-#include "ai/StateSkeleton.h"
-
-#include "platform/core/Register.h"
-
-namespace sg {
-
-SG_COMPONENT(StateSkeleton, BaseState) {}
-
-}  // namespace sg

@@ -1,9 +1,0 @@
-#include "ai/TriggerSkeleton.h"
-
-#include "platform/core/Register.h"
-
-namespace sg {
-
-SG_COMPONENT(TriggerSkeleton, BaseTrigger) {}
-
-}  // namespace sg

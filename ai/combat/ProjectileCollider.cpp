@@ -1,0 +1,9 @@
+#include "ai/combat/ProjectileCollider.h"
+
+#include "platform/core/Register.h"
+
+namespace sg {
+
+SG_COMPONENT(ProjectileCollider, Behaviour) {}
+
+}  // namespace sg

@@ -1,0 +1,9 @@
+#include "ai/states/StateSkeleton.h"
+
+#include "platform/core/Register.h"
+
+namespace sg {
+
+SG_COMPONENT(StateSkeleton, BaseState) {}
+
+}  // namespace sg

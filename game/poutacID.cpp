@@ -1,9 +1,0 @@
-#include "game/poutacID.h"
-
-#include "platform/core/Register.h"
-
-namespace sg {
-
-SG_COMPONENT(poutacID, Component) { t.Field("ID_hry", &poutacID::ID_hry); }
-
-}  // namespace sg
