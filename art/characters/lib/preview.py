@@ -144,9 +144,9 @@ def aim(cam, view):
 def main():
     name, out, shots, size = args()
     path = os.path.join(figure.ROOT, "art", "characters", name + ".py")
-    spec = importlib.util.spec_from_file_location(name, path)
-    character = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(character)
+    found = importlib.util.spec_from_file_location(name, path)
+    character = importlib.util.module_from_spec(found)
+    found.loader.exec_module(character)
     figure.build(character.LOOK, character.WEAPONS)
     rig = bpy.data.objects["skeleton"]
     holders = weapon_holders(character.HOLDERS_PREFAB)
