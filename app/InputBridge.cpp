@@ -4,16 +4,14 @@
 #include <cmath>
 
 #include "app/KeyMap.h"
-#include "app/Reflect.h"
 #include "platform/core/World.h"
 
 namespace sg::app {
 
 namespace {
 
-// HUD pad 2 methods per direction: pressed, released.
-constexpr const char* padTwoMethods[4][2] = {
-    {"RRright", "RRright2"}, {"RRleft", "RRleft2"}, {"RRforward", "RRforward2"}, {"RRbackward", "RRbackward2"}};
+// The HUD's pad 2 buttons the right stick holds, per direction.
+constexpr const char* padTwoControls[4] = {pads::lookRight, pads::lookLeft, pads::lookForward, pads::lookBackward};
 
 }  // namespace
 
@@ -44,15 +42,7 @@ void InputBridge::Press(const std::string& key, bool down) {
     world.input.PressKey(key);
   else
     world.input.ReleaseKey(key);
-  if (key == pullKey) Hud(down ? "pull" : "pull2");
-}
-
-void InputBridge::Hud(const char* method) {
-  // A level without the HUD simply has nothing to press.
-  if (Component* hud = FindComponent(world, "guiskript")) {
-    std::string error;
-    if (!CallMethod(*hud, method, &error)) world.log.Error("{}", error);
-  }
+  if (key == pullKey) world.input.SetVirtualButton(pads::pull, down);
 }
 
 void InputBridge::Finger(const SDL_TouchFingerEvent& e) {
@@ -134,7 +124,7 @@ void InputBridge::Handle(const SDL_Event& event) {
             else
               world.input.ReleaseKey(b.key);
           }
-          if (b.hudPress) Hud(down ? b.hudPress : b.hudRelease);
+          if (b.control) world.input.SetVirtualButton(b.control, down);
         }
       break;
     default:
@@ -156,7 +146,7 @@ float InputBridge::Stick(SDL_GameControllerAxis axis) const {
 void InputBridge::PadTwo(int direction, float deflection) {
   bool& held = padTwoHeld[direction];
   bool next = held ? deflection > padRelease : deflection > padPress;
-  if (next != held) Hud(padTwoMethods[direction][next ? 0 : 1]);
+  if (next != held) world.input.SetVirtualButton(padTwoControls[direction], next);
   held = next;
 }
 

@@ -14,7 +14,9 @@ class World;
 namespace sg::app {
 
 // Hands SDL's keyboard, mouse, touch and game controller events to the engine's input, in
-// the picture's pixels with the origin at the bottom left. Everything runs on the main thread.
+// the picture's pixels with the origin at the bottom left; the devices that stand in for the
+// HUD's buttons (E, a controller's B and right stick) hold its virtual controls there. Everything
+// runs on the main thread.
 class InputBridge {
  public:
   InputBridge(World& world, SDL_Window* window);
@@ -33,7 +35,6 @@ class InputBridge {
  private:
   Vector2 Pixels(int windowX, int windowY) const;
   void Press(const std::string& key, bool down);
-  void Hud(const char* method);
   void Finger(const SDL_TouchFingerEvent& e);
   void MouseButton(const SDL_MouseButtonEvent& e);
   float Stick(SDL_GameControllerAxis axis) const;

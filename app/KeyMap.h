@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "hero/HeroInput.h"
+
 namespace sg::app {
 
 // The engine key for a physical key (by position, so WASD stays WASD on any layout); empty
@@ -15,19 +17,18 @@ std::string EngineMouseButton(Uint8 button);
 // What a controller's face button does.
 struct ControllerBinding {
   SDL_GameControllerButton button;
-  const char* key;         // engine key it holds, or null
-  const char* hudPress;    // HUD method called on press, or null
-  const char* hudRelease;  // HUD method called on release
+  const char* key = nullptr;      // engine key it holds
+  const char* control = nullptr;  // virtual control it holds (hero/HeroInput.h)
 };
 // A jumps, X fires, Y is the second fire button, B is the HUD's pull button (which also holds E).
 inline constexpr ControllerBinding controllerButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Space", nullptr, nullptr},
-    {SDL_CONTROLLER_BUTTON_X, "LeftControl", nullptr, nullptr},
-    {SDL_CONTROLLER_BUTTON_Y, "LeftAlt", nullptr, nullptr},
-    {SDL_CONTROLLER_BUTTON_B, "E", "pull", "pull2"},
+    {.button = SDL_CONTROLLER_BUTTON_A, .key = "Space"},
+    {.button = SDL_CONTROLLER_BUTTON_X, .key = "LeftControl"},
+    {.button = SDL_CONTROLLER_BUTTON_Y, .key = "LeftAlt"},
+    {.button = SDL_CONTROLLER_BUTTON_B, .key = "E", .control = pads::pull},
 };
 
-// The keyboard's E also works the HUD's pull button: climbing reads only the HUD.
+// The keyboard's E also holds the HUD's pull button, as a finger on it would.
 inline constexpr const char* pullKey = "E";
 
 }  // namespace sg::app

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "game/hud/guiskript.h"
 #include "hero/HeroClimb.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroSwim.h"
@@ -530,7 +529,6 @@ SG_ENUM(HeroAnim::ClimbState, "WallClimb", "WallJump", "Overhang", "Prepare", "P
 
 SG_COMPONENT(HeroAnim, Behaviour) {
   t.Field("useMotions", &HeroAnim::useMotions);
-  t.Field("guisSkriptt", &HeroAnim::guisSkriptt);
   t.Field("walkSpeed", &HeroAnim::walkSpeed);
   t.Field("runSpeed", &HeroAnim::runSpeed);
   t.Field("sprintSpeed", &HeroAnim::sprintSpeed);

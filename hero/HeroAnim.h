@@ -21,7 +21,6 @@ class ClipState;
 class RigidBody;
 class AudioClip;
 class Collider;
-class guiskript;
 class HeroMotor;
 class HeroClimb;
 class HeroPhysic;
@@ -92,7 +91,6 @@ class HeroAnim : public Behaviour {
   };
 
   bool useMotions = true;
-  Ref<guiskript> guisSkriptt;
   float walkSpeed = 0.5f;
   float runSpeed = 2.7f;
   float sprintSpeed = 6.0f;

@@ -2,8 +2,8 @@
 // situation picks its clip, three-way random for the longer moves.
 #include <iterator>
 
-#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroInput.h"
 #include "platform/core/World.h"
 
 namespace sg {
@@ -53,9 +53,8 @@ void HeroAnim::DoClimb(const std::string& s) {
 }
 
 void HeroAnim::ClimbMovement() {
-  const Input& in = GetWorld().input;
-  const float x = guisSkriptt ? guisSkriptt->InputGetAxis("Horizontal") : in.GetAxis("Horizontal");
-  const float v = guisSkriptt ? guisSkriptt->InputGetAxis("Vertical") : in.GetAxis("Vertical");
+  const HeroInput& in = HeroInput::Of(GetWorld());
+  const float x = in.moveHorizontal, v = in.moveVertical;
   switch (climbState) {
     case ClimbState::WallClimb:
       SetClipSpeed("climb_wallclimb", v > 0   ? 1.0f

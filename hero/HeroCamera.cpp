@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/hud/guiskript.h"
 #include "hero/HeroClimb.h"
+#include "hero/HeroInput.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -41,12 +41,12 @@ void HeroCamera::Start() {
 
 void HeroCamera::LateUpdate() {
   if (!cam) return;
-  const Input& input = GetWorld().input;
-  if (input.GetKeyDown("1"))
+  const HeroInput::Pressed& down = HeroInput::Of(GetWorld()).down;
+  if (down.one)
     ChooseMode(CameraState::FirstPerson, "FirstPerson", 80);
-  else if (input.GetKeyDown("2"))
+  else if (down.two)
     ChooseMode(CameraState::Orbit, "Orbit", 70);
-  else if (input.GetKeyDown("3"))
+  else if (down.three)
     ChooseMode(CameraState::ThirdPerson, "ThirdPerson", 70);
 
   switch (camState) {
@@ -76,7 +76,7 @@ void HeroCamera::FirstPerson() {
   Vector3 head = headBone ? headBone->Position() : hero->Position() + Vector3{0, heroHeight, 0};
   // The eye offset uses the camera's axes of the last frame.
   Vector3 position = head - cam->Forward() * desDist + cam->Up() * (heroHeight / 4);
-  yAngl += GetWorld().input.GetAxis("Mouse Y") * ySpeed * -0.02f;
+  yAngl += HeroInput::Of(GetWorld()).mouseY * ySpeed * -0.02f;
   cam->SetRotation(rotation);
   cam->SetPosition(position);
 }
@@ -86,15 +86,15 @@ void HeroCamera::Orbit() { Outside(true); }
 
 void HeroCamera::Outside(bool orbit) {
   World& world = GetWorld();
-  const Input& input = world.input;
+  const HeroInput& in = HeroInput::Of(world);
   const float dt = world.time.DeltaTime();
 
-  desDist -= input.GetAxis("Mouse ScrollWheel") * dt * static_cast<float>(zoomRate) * std::fabs(desDist);
+  desDist -= in.scrollWheel * dt * static_cast<float>(zoomRate) * std::fabs(desDist);
   desDist = Clamp(desDist, minDistance, maxDistance);
   finalDist = desDist;
 
   if (orbit)
-    xAngl += input.GetAxis("Mouse X") * xSpeed * 0.02f;
+    xAngl += in.mouseX * xSpeed * 0.02f;
   else
     xAngl = LerpAngle(cam->EulerAngles().y, hero->EulerAngles().y, rotationDampening * dt);
   yAngl = ClampAngle(yAngl, static_cast<float>(minAngleY), static_cast<float>(maxAngleY));
@@ -121,8 +121,8 @@ void HeroCamera::Outside(bool orbit) {
   Quaternion shown = rotation;
   HoldOverAFall(look, position, shown);
 
-  if (!input.GetKey("LeftShift")) {
-    float pitch = orbit ? input.GetAxis("Mouse Y") : PadPitch();
+  if (!in.shiftHeld) {
+    float pitch = orbit ? in.mouseY : in.pitch;
     yAngl += pitch * ySpeed * -0.02f;
   }
   cam->SetRotation(shown);
@@ -184,10 +184,6 @@ void HeroCamera::HoldOverAFall(Vector3 look, Vector3& position, Quaternion& rota
   if (Magnitude(toHero) > 1e-3f) rotation = Slerp(rotation, LookRotation(Normalized(toHero)), fallLook * fallHold);
 }
 
-float HeroCamera::PadPitch() const {
-  return guisSkriptt ? guisSkriptt->InputGetAxis2("Vertical") : GetWorld().input.GetAxis("Mouse Y");
-}
-
 float HeroCamera::ClampAngle(float angle, float min, float max) {
   if (angle < -360) angle += 360;
   if (angle > 360) angle -= 360;
@@ -221,7 +217,6 @@ SG_COMPONENT(HeroCamera, Behaviour) {
   t.Field("ySpeed", &HeroCamera::ySpeed);
   t.Field("rotationDampening", &HeroCamera::rotationDampening);
   t.Field("offsetFromWall", &HeroCamera::offsetFromWall);
-  t.Field("guisSkriptt", &HeroCamera::guisSkriptt);
   t.Field("camState", &HeroCamera::camState);
   t.Field("cam", &HeroCamera::cam);
   t.Field("headBone", &HeroCamera::headBone);

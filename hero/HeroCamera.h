@@ -11,7 +11,6 @@
 
 namespace sg {
 
-class guiskript;
 class HeroClimb;
 
 class HeroCamera : public Behaviour {
@@ -29,7 +28,6 @@ class HeroCamera : public Behaviour {
   float ySpeed = 200;
   float rotationDampening = 3;
   float offsetFromWall = 0.1f;
-  Ref<guiskript> guisSkriptt;
   CameraState camState = CameraState::ThirdPerson;
   Ref<Transform> cam;
   Transform* hero = nullptr;  // own transform
@@ -75,7 +73,6 @@ class HeroCamera : public Behaviour {
   // Third person and orbit: zoom, line of sight, placement. `orbit` picks the orbit variant.
   void Outside(bool orbit);
   void ChooseMode(CameraState state, const char* name, float fieldOfView);
-  float PadPitch() const;
   Vector3 ClearPoint(Vector3 look, Vector3 wanted, Vector3 view);
   void HoldOverAFall(Vector3 look, Vector3& position, Quaternion& rotation);
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/hud/guiskript.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroSwim.h"
 #include "platform/audio/AudioSource.h"
@@ -67,20 +67,16 @@ void HeroClimb::Start() {
   hMove = GetComponent<HeroMotor>();
   hSwim = GetComponent<HeroSwim>();
   cacheDist = checkDistance;
-  if (!guisSkriptt)
-    GetWorld().log.Error("HeroClimb on \"{}\": guisSkriptt (the HUD) is not set; only the keyboard climbs",
-                         Owner().Path());
 }
 
 HeroClimb::ClimbInput HeroClimb::ReadInput() const {
-  const Input& keys = GetWorld().input;
-  bool pull = guisSkriptt && guisSkriptt->key("E");
-  ClimbInput in;
-  in.climb = keys.GetKeyDown("E") || pull;
-  in.held = keys.GetKey("E") || pull;
-  in.vertical = guisSkriptt ? guisSkriptt->InputGetAxis("Vertical") : keys.GetAxis("Vertical");
-  in.horizontal = guisSkriptt ? guisSkriptt->InputGetAxis("Horizontal") : keys.GetAxis("Horizontal");
-  return in;
+  const HeroInput& in = HeroInput::Of(GetWorld());
+  return {
+      .climb = in.down.e || in.pull,
+      .held = in.eHeld || in.pull,
+      .vertical = in.moveVertical,
+      .horizontal = in.moveHorizontal,
+  };
 }
 
 void HeroClimb::Update() {
@@ -576,7 +572,6 @@ SG_COMPONENT(HeroClimb, Behaviour) {
   t.State("cacheDist", &HeroClimb::cacheDist);
   t.State("edgeSpeed", &HeroClimb::edgeSpeed);
   t.State("isClimbing", &HeroClimb::isClimbing);
-  t.Field("guisSkriptt", &HeroClimb::guisSkriptt);
   t.Method("Check", &HeroClimb::Check);
   t.Method("ExitClimb", &HeroClimb::ExitClimb);
 }

@@ -26,7 +26,6 @@ namespace sg {
 
 class AudioClip;
 class AudioSource;
-class guiskript;
 class HeroMotor;
 class HeroSwim;
 class RigidBody;
@@ -89,7 +88,6 @@ class HeroClimb : public Behaviour {
   Ref<HeroMotor> hMove;
   Ref<HeroSwim> hSwim;
   bool isClimbing = false;
-  Ref<guiskript> guisSkriptt;
 
   // Runs when the hero starts; its motor is found then (every component exists by now).
   void Start() override;

@@ -1,8 +1,8 @@
 #include "hero/HeroMotor.h"
 
-#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroClimb.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -51,18 +51,16 @@ void HeroMotor::Start() {
       if (self) self->DoReset(s);
     });
   }
-  if (!guisSkriptt)
-    log.Error("HeroMotor on \"{}\": guisSkriptt (the HUD) is not set; only keys and sticks move the hero",
-              Owner().Path());
 }
 
 // --- Every frame ----------------------------------------------------------------------------
 
 void HeroMotor::Update() {
   if (!canMove || isDoubleTap) return;
-  const World& world = GetWorld();
-  if (!world.input.GetKey("LeftShift")) {
-    float radians = TurnAxis() * mouseRotSpeed * world.time.DeltaTime();
+  World& world = GetWorld();
+  const HeroInput& in = HeroInput::Of(world);
+  if (!in.shiftHeld) {
+    float radians = in.turn * mouseRotSpeed * world.time.DeltaTime();
     hero->RotateAround(hero->Position(), hero->Up(), radians * Rad2Deg);
     DoubleTap();
   }
@@ -71,12 +69,12 @@ void HeroMotor::Update() {
 }
 
 void HeroMotor::DoubleTap() {
-  const World& world = GetWorld();
-  const Input& input = world.input;
-  if (!(input.GetKeyDown("W") || input.GetKeyDown("S") || input.GetKeyDown("A") || input.GetKeyDown("D"))) return;
+  World& world = GetWorld();
+  const HeroInput& in = HeroInput::Of(world);
+  if (!(in.down.w || in.down.s || in.down.a || in.down.d)) return;
   float now = world.time.GameTime();
   if (now - lastTapTime < tapSpeed) {
-    float vertical = input.GetAxisRaw("Vertical"), horizontal = input.GetAxisRaw("Horizontal");
+    float vertical = in.verticalRaw, horizontal = in.horizontalRaw;
     if (vertical < 0) {
       evadeDir = -hero->Forward();
       lastKey = "S";
@@ -103,19 +101,19 @@ void HeroMotor::DoubleTap() {
 }
 
 void HeroMotor::ModeKeys() {
-  const Input& input = GetWorld().input;
-  if (input.GetKeyDown("LeftShift") && moveState != MoveState::Sneaking && grounded) {
+  const HeroInput::Pressed& down = HeroInput::Of(GetWorld()).down;
+  if (down.leftShift && moveState != MoveState::Sneaking && grounded) {
     moveState = moveState == MoveState::Sprinting ? MoveState::Normal : MoveState::Sprinting;
-  } else if (input.GetKeyDown("X")) {
+  } else if (down.x) {
     moveState = moveState == MoveState::Walking ? MoveState::Normal : MoveState::Walking;
-  } else if (input.GetKeyDown("V")) {
+  } else if (down.v) {
     bool sneaking = moveState != MoveState::Sneaking;
     moveState = sneaking ? MoveState::Sneaking : MoveState::Normal;
     doSneakDel.Raise(sneaking);
-  } else if (input.GetKeyDown("C")) {
+  } else if (down.c) {
     moveState = InCombat() ? MoveState::Normal : MoveState::CombatStance;  // about to holster, or to draw
     doCombatDel.Raise();
-  } else if (input.GetKeyDown("Q")) {
+  } else if (down.q) {
     if (!hAnim || InCombat() || hAnim->isWeaponDraw) return;
     int next = static_cast<int>(hAnim->weaponState) + 1;
     if (next > static_cast<int>(HeroAnim::WeaponState::None)) next = static_cast<int>(HeroAnim::WeaponState::Unarmed);
@@ -143,14 +141,14 @@ void HeroMotor::FixedUpdate() {
   } else {
     rb->SetDrag(airDrag);
   }
-  if (!world.input.GetButton("Fire1")) getsSpeed = false;
+  if (!HeroInput::Of(world).fire1Held) getsSpeed = false;
 }
 
 void HeroMotor::Move(const RaycastHit& hit) {
-  const Input& input = GetWorld().input;
-  float vertical = PadAxis("Vertical"), horizontal = PadAxis("Horizontal");
+  const HeroInput& in = HeroInput::Of(GetWorld());
+  float vertical = in.moveVertical, horizontal = in.moveHorizontal;
   Vector3 v = vertical * ForwardVec(hit) + horizontal * hero->Right();
-  bool jumpHeld = input.GetButton("Jump");
+  bool jumpHeld = in.jumpHeld;
 
   if (!getsSpeed) {
     if (jumpHeld && canJump) {
@@ -172,7 +170,7 @@ void HeroMotor::Move(const RaycastHit& hit) {
 
   if (Magnitude(v) > inputThreshold) {
     rb->AddForce(Normalized(v) * curSpeed, ForceMode::VelocityChange);
-    if (input.GetKeyUp("W") && canStopFast) {
+    if (in.wReleased && canStopFast) {
       isAfterStop = false;
       StartRoutine(StopCoolDown(slideWindow));
     }
@@ -218,14 +216,6 @@ void HeroMotor::DoReset(const std::string& s) {
 void HeroMotor::utok() { moveState = InCombat() ? MoveState::Normal : MoveState::CombatStance; }
 
 bool HeroMotor::InCombat() const { return hAnim && hAnim->mainState == HeroAnim::MainState::Combat; }
-
-float HeroMotor::PadAxis(const char* axis) const {
-  return guisSkriptt ? guisSkriptt->InputGetAxis(axis) : GetWorld().input.GetAxis(axis);
-}
-
-float HeroMotor::TurnAxis() const {
-  return guisSkriptt ? guisSkriptt->InputGetAxis2("Horizontal") : GetWorld().input.GetAxis("Horizontal");
-}
 
 Routine HeroMotor::TapCoolDown(float seconds) {
   co_await WaitSeconds(seconds);
@@ -274,7 +264,6 @@ SG_COMPONENT(HeroMotor, Behaviour) {
   t.State("isAfterTap", &HeroMotor::isAfterTap);
   t.State("isAfterStop", &HeroMotor::isAfterStop);
   t.State("canJump", &HeroMotor::canJump);
-  t.Field("guisSkriptt", &HeroMotor::guisSkriptt);
   t.Property("Grounded", &HeroMotor::Grounded);
   t.Method("DoSetSpeed", &HeroMotor::DoSetSpeed);
   t.Method("DoSwitch", &HeroMotor::DoSwitch);

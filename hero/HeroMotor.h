@@ -13,7 +13,6 @@
 
 namespace sg {
 
-class guiskript;
 class HeroAnim;
 class HeroClimb;
 class HeroPhysic;
@@ -71,7 +70,6 @@ class HeroMotor : public Behaviour {
   bool isAfterTap = true;  // false from a double tap until 0.2 s after the roll
   bool isAfterStop = true;
   bool canJump = true;
-  Ref<guiskript> guisSkriptt;
 
   bool Grounded() const { return grounded; }
 
@@ -94,8 +92,6 @@ class HeroMotor : public Behaviour {
   void Move(const RaycastHit& hit);
   void CheckBeam(const RaycastHit& hit);
   bool InCombat() const;
-  float PadAxis(const char* axis) const;
-  float TurnAxis() const;
 
   Routine TapCoolDown(float seconds);
   Routine StopCoolDown(float seconds);

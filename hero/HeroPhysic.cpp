@@ -1,9 +1,9 @@
 #include "hero/HeroPhysic.h"
 
-#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
 #include "hero/HeroClimb.h"
 #include "hero/HeroEffects.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroMotor.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/World.h"
@@ -159,7 +159,8 @@ Routine HeroPhysic::LateFX(std::string nameFX, float time) {
 bool HeroPhysic::Grounded() const { return hMove && hMove->grounded; }
 
 bool HeroPhysic::PullPressed() const {
-  return GetWorld().input.GetKeyDown("E") || (guisSkriptt && guisSkriptt->key("E"));
+  const HeroInput& in = HeroInput::Of(GetWorld());
+  return in.down.e || in.pull;
 }
 
 SG_COMPONENT(HeroPhysic, Behaviour) {
@@ -173,7 +174,6 @@ SG_COMPONENT(HeroPhysic, Behaviour) {
   t.Field("hardSoftLandFactor", &HeroPhysic::hardSoftLandFactor);
   t.Field("standUpMotionLength", &HeroPhysic::standUpMotionLength);
   t.State("rootBone", &HeroPhysic::rootBone);
-  t.Field("guisSkriptt", &HeroPhysic::guisSkriptt);
   t.Method("StartRagdoll", &HeroPhysic::StartRagdoll);
   t.Method("EndRagdoll", &HeroPhysic::EndRagdoll);
   t.Method("RecenterHero", &HeroPhysic::RecenterHero);

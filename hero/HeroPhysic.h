@@ -17,7 +17,6 @@
 namespace sg {
 
 class ClipPlayer;
-class guiskript;
 class HeroAnim;
 class HeroClimb;
 class HeroMotor;
@@ -48,7 +47,6 @@ class HeroPhysic : public Behaviour {
   Ref<HeroAnim> hMotion;
   Ref<HeroMotor> hMove;
   Ref<HeroClimb> hClimb;
-  Ref<guiskript> guisSkriptt;
 
   // Starts once the hero's other components exist; the bones are made to follow the clips.
   void Start() override;

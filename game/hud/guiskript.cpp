@@ -5,6 +5,7 @@
 
 #include "game/StoreKeys.h"
 #include "game/hud/LoadingIndicator.h"
+#include "hero/HeroInput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
@@ -14,7 +15,6 @@
 namespace sg {
 namespace {
 
-constexpr float deadZone = 0.005f;
 constexpr size_t controlSlots = 3;  // tlacitka 0 to 2; slot 3 is the pause menu
 constexpr size_t pauseMenuSlot = 3;
 
@@ -26,74 +26,37 @@ void SetActive(const Ref<SceneObject>& o, bool active) {
 
 }  // namespace
 
-void guiskript::forward() {
-  forwardB = true;
-  axisV = 1;
-}
-void guiskript::forward2() {
-  forwardB = false;
-  axisV = 0;
-}
-void guiskript::backward() {
-  backwardB = true;
-  axisV = -1;
-}
-void guiskript::backward2() {
-  backwardB = false;
-  axisV = 0;
-}
-void guiskript::left() {
-  leftB = true;
-  axisH = -1;
-}
-void guiskript::left2() {
-  leftB = false;
-  axisH = 0;
-}
-void guiskript::right() {
-  rightB = true;
-  axisH = 1;
-}
-void guiskript::right2() {
-  rightB = false;
-  axisH = 0;
-}
-void guiskript::RRforward() {
-  forwardB2 = true;
-  axisV2 = 1;
-}
-void guiskript::RRforward2() {
-  forwardB2 = false;
-  axisV2 = 0;
-}
-void guiskript::RRbackward() {
-  backwardB2 = true;
-  axisV2 = -1;
-}
-void guiskript::RRbackward2() {
-  backwardB2 = false;
-  axisV2 = 0;
-}
-void guiskript::RRleft() {
-  leftB2 = true;
-  axisH2 = -1;
-}
-void guiskript::RRleft2() {
-  leftB2 = false;
-  axisH2 = 0;
-}
-void guiskript::RRright() {
-  rightB2 = true;
-  axisH2 = 1;
-}
-void guiskript::RRright2() {
-  rightB2 = false;
-  axisH2 = 0;
-}
-void guiskript::pull() { climbE = true; }
-void guiskript::pull2() { climbE = false; }
+void guiskript::forward() { Hold(forwardB, axisV, 1, pads::moveForward); }
+void guiskript::forward2() { Hold(forwardB, axisV, 0, pads::moveForward); }
+void guiskript::backward() { Hold(backwardB, axisV, -1, pads::moveBackward); }
+void guiskript::backward2() { Hold(backwardB, axisV, 0, pads::moveBackward); }
+void guiskript::left() { Hold(leftB, axisH, -1, pads::moveLeft); }
+void guiskript::left2() { Hold(leftB, axisH, 0, pads::moveLeft); }
+void guiskript::right() { Hold(rightB, axisH, 1, pads::moveRight); }
+void guiskript::right2() { Hold(rightB, axisH, 0, pads::moveRight); }
+void guiskript::RRforward() { Hold(forwardB2, axisV2, 1, pads::lookForward); }
+void guiskript::RRforward2() { Hold(forwardB2, axisV2, 0, pads::lookForward); }
+void guiskript::RRbackward() { Hold(backwardB2, axisV2, -1, pads::lookBackward); }
+void guiskript::RRbackward2() { Hold(backwardB2, axisV2, 0, pads::lookBackward); }
+void guiskript::RRleft() { Hold(leftB2, axisH2, -1, pads::lookLeft); }
+void guiskript::RRleft2() { Hold(leftB2, axisH2, 0, pads::lookLeft); }
+void guiskript::RRright() { Hold(rightB2, axisH2, 1, pads::lookRight); }
+void guiskript::RRright2() { Hold(rightB2, axisH2, 0, pads::lookRight); }
+void guiskript::pull() { HoldPull(true); }
+void guiskript::pull2() { HoldPull(false); }
 void guiskript::jump() { GetWorld().input.PressKey("Space"); }
 void guiskript::jump2() { GetWorld().input.ReleaseKey("Space"); }
+
+void guiskript::Hold(bool& held, float& axis, float value, const char* control) {
+  held = value != 0;
+  axis = value;
+  GetWorld().input.SetVirtualButton(control, held);
+}
+
+void guiskript::HoldPull(bool held) {
+  climbE = held;
+  GetWorld().input.SetVirtualButton(pads::pull, held);
+}
 
 void guiskript::Start() {
   KeyValueStore& store = GetWorld().Store();
@@ -131,6 +94,14 @@ void guiskript::Update() {
   axisV2 = PadValue(forwardB2, backwardB2);
 }
 
+// A HUD that goes lets go of its controls, so the next level's hero starts without them.
+void guiskript::OnDestroy() {
+  Input& input = GetWorld().input;
+  for (const char* control : {pads::moveForward, pads::moveBackward, pads::moveLeft, pads::moveRight, pads::lookForward,
+                              pads::lookBackward, pads::lookLeft, pads::lookRight, pads::pull})
+    input.SetVirtualButton(control, false);
+}
+
 void guiskript::saveGameTime() {
   if (timeLeft > 0) GetWorld().Store().SetFloat(keys::timeLum, timeLeft);
 }
@@ -159,11 +130,8 @@ void guiskript::toMainMenu() { LoadingIndicator::Load(GetWorld(), "mainMenu"); }
 void guiskript::Hide(Ref<SceneObject> nazev) { SetActive(nazev, false); }
 
 float guiskript::AxisOr(const std::string& physical, const std::string& axis, float horizontal, float vertical) const {
-  float value = GetWorld().input.GetAxis(physical);
-  if (std::fabs(value) > deadZone) return value;
-  if (axis == "Horizontal") return horizontal;
-  if (axis == "Vertical") return vertical;
-  return 0;
+  float pad = axis == "Horizontal" ? horizontal : axis == "Vertical" ? vertical : 0.0f;
+  return GetWorld().input.AxisOverPad(physical, pad);
 }
 
 float guiskript::InputGetAxis(const std::string& axis) const { return AxisOr(axis, axis, axisH, axisV); }

@@ -1,7 +1,8 @@
 #pragma once
-// The in-level HUD: turns the on-screen pads and the pull button into input values for the
-// hero, runs the level clock, pauses and resumes (its button or Escape), returns to the menu and keeps the countdown
-// under "timeLum" in the store.
+// The in-level HUD: while its on-screen pads and pull button are held it holds the input layer's
+// virtual controls that the hero reads (hero/HeroInput.h), and keeps their values in its own
+// fields; it runs the level clock, pauses and resumes (its button or Escape), returns to the menu
+// and keeps the countdown under "timeLum" in the store.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,8 +77,12 @@ class guiskript : public Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  // A pad button: its flag, its pad's axis and the virtual control it holds.
+  void Hold(bool& held, float& axis, float value, const char* control);
+  void HoldPull(bool held);
   float AxisOr(const std::string& physical, const std::string& axis, float horizontal, float vertical) const;
   void ShowControls(bool controls);
 

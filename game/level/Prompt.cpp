@@ -1,7 +1,7 @@
 #include "game/level/Prompt.h"
 
-#include "game/hud/guiskript.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroSwim.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
@@ -50,9 +50,7 @@ bool Prompt::Doing(const HeroAnim& hero, Move move, int32_t starsAtShow) {
       // Along the edge by the same axis the climbing clips follow, or round a corner.
       if (hero.mainState != State::Climbing) return false;
       if (hero.climbState == HeroAnim::ClimbState::Corner) return true;
-      const guiskript* hud = hero.guisSkriptt.Get();
-      const float x = hud ? hud->InputGetAxis("Horizontal") : hero.GetWorld().input.GetAxis("Horizontal");
-      return hero.climbState == HeroAnim::ClimbState::Edge && x != 0;
+      return hero.climbState == HeroAnim::ClimbState::Edge && HeroInput::Of(hero.GetWorld()).moveHorizontal != 0;
     }
     case Move::Swim:
       return hero.mainState == State::Swimming;

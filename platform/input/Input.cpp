@@ -66,6 +66,9 @@ void Input::SetScreenSize(int width, int height) {
   screenWidth = width;
   screenHeight = height;
 }
+void Input::SetVirtualButton(std::string_view name, bool held) {
+  pendingVirtual.insert_or_assign(std::string(name), held);
+}
 
 float Input::RawKeyAxis(const KeyAxis& axis) const {
   bool neg = held[axis.negative[0]] || held[axis.negative[1]];
@@ -95,6 +98,9 @@ void Input::BeginFrame(float dt) {
       v = MoveTowards(v, 0.0f, axisGravity * dt);
     }
   }
+
+  for (const auto& [name, held] : pendingVirtual) virtualHeld.insert_or_assign(name, held);
+  pendingVirtual.clear();
 
   pointerDelta = pendingPointer;
   pendingPointer = {0, 0};
@@ -182,6 +188,20 @@ float Input::GetAxis(std::string_view name) const {
   if (name == "Mouse Y") return set + pointerDelta.y * 0.1f;
   if (name == "Mouse ScrollWheel") return set + scroll * 0.1f;
   return set;
+}
+
+bool Input::GetVirtualButton(std::string_view name) const {
+  auto it = virtualHeld.find(name);
+  return it != virtualHeld.end() && it->second;
+}
+
+float Input::GetVirtualAxis(std::string_view positive, std::string_view negative) const {
+  return GetVirtualButton(positive) ? 1.0f : GetVirtualButton(negative) ? -1.0f : 0.0f;
+}
+
+float Input::AxisOverPad(std::string_view axis, float pad) const {
+  float value = GetAxis(axis);
+  return std::fabs(value) > padDeadZone ? value : pad;
 }
 
 float Input::GetAxisRaw(std::string_view name) const {

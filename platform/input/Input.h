@@ -1,6 +1,7 @@
 #pragma once
-// Keys, buttons, axes and touches as the game reads them. A source (the desktop build's
-// events, a scenario's script or a test) feeds state between frames; BeginFrame makes it visible.
+// Keys, buttons, axes, touches and virtual controls as the game reads them. A source (the
+// desktop build's events, a scenario's script, the HUD's on-screen pads or a test) feeds state;
+// BeginFrame makes it visible.
 #include <array>
 #include <map>
 #include <memory>
@@ -42,6 +43,11 @@ class Input {
   void SetPointerPosition(Vector2 pixels) { pointerPosition = pixels; }
   void AddTouch(const Touch& touch) { pendingTouches.push_back(touch); }
   void SetScreenSize(int width, int height);
+  // Virtual controls: on-screen buttons (the HUD's pads), held by a finger on the screen or by a
+  // device that stands in for one (a key, a stick). Fed like a device, the last write before a
+  // frame holds in it. An overlay that takes the input leaves them alone: the canvas under it
+  // lets go of its buttons itself.
+  void SetVirtualButton(std::string_view name, bool held);
 
   // Makes the fed state this frame's state and ramps the keyboard axes over dt (unscaled) seconds.
   void BeginFrame(float dt);
@@ -62,6 +68,12 @@ class Input {
   float GetAxis(std::string_view name) const;
   // -1, 0 or +1 for "Horizontal" and "Vertical"; other axes as GetAxis.
   float GetAxisRaw(std::string_view name) const;
+  bool GetVirtualButton(std::string_view name) const;
+  // -1, 0 or +1 from two virtual buttons, the positive one winning when both are held.
+  float GetVirtualAxis(std::string_view positive, std::string_view negative) const;
+  // The axis (GetAxis) when it is deflected beyond padDeadZone, else `pad`: a stick or the
+  // keyboard always overrides an on-screen pad.
+  float AxisOverPad(std::string_view axis, float pad) const;
   const std::vector<Touch>& Touches() const { return taken ? noTouches : touches; }
   Vector2 PointerPosition() const { return pointerPosition; }
   int ScreenWidth() const { return screenWidth; }
@@ -77,6 +89,7 @@ class Input {
   static constexpr int keyCount = 80;
   static constexpr float axisSensitivity = 3.0f;
   static constexpr float axisGravity = 3.0f;
+  static constexpr float padDeadZone = 0.005f;
 
  private:
   struct KeyAxis {
@@ -101,6 +114,7 @@ class Input {
   float pendingScroll = 0, scroll = 0;
   Vector2 pointerPosition{0, 0};
   std::vector<Touch> pendingTouches, touches;
+  std::map<std::string, bool, std::less<>> pendingVirtual, virtualHeld;
   int screenWidth = 1280, screenHeight = 720;
   bool taken = false;
   std::shared_ptr<const Input> overlay;  // this frame's input while taken

@@ -6,6 +6,7 @@
 
 #include "app/InputBridge.h"
 #include "game/hud/guiskript.h"
+#include "hero/HeroInput.h"
 #include "platform/core/World.h"
 #include "platform/ui/UIRect.h"
 
@@ -216,37 +217,41 @@ TEST_F(HudBridge, AClickHoldsAButtonUntilReleased) {
   Frame();
   Frame();
   EXPECT_EQ(1.0f, hud->axisV);
+  EXPECT_EQ(1.0f, HeroInput::Of(world).moveVertical);
   MouseButton(SDL_BUTTON_LEFT, false, p.x, p.y);
   Frame();
   Frame();
   EXPECT_EQ(0.0f, hud->axisV);
+  EXPECT_EQ(0.0f, HeroInput::Of(world).moveVertical);
 }
 
+// A finger reaches the pads through the input layer: the canvas hands it to the button, the
+// button to the HUD, the HUD holds the virtual control the hero's record reads.
 TEST_F(HudBridge, TwoFingersHoldBothPads) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   SDL_Point forward = Middle("HUD/Pad1/Forward"), right = Middle("HUD/Pad2/Right");
   Finger(SDL_FINGERDOWN, 1, static_cast<float>(forward.x) / w, static_cast<float>(forward.y) / h);
   Finger(SDL_FINGERDOWN, 2, static_cast<float>(right.x) / w, static_cast<float>(right.y) / h);
+  Frame();  // the canvas presses both
   Frame();
-  Frame();
-  EXPECT_EQ(1.0f, hud->axisV);
-  EXPECT_EQ(1.0f, hud->axisH2);
+  EXPECT_EQ(1.0f, HeroInput::Of(world).moveVertical);
+  EXPECT_EQ(1.0f, HeroInput::Of(world).turn);
   Finger(SDL_FINGERUP, 1, static_cast<float>(forward.x) / w, static_cast<float>(forward.y) / h);
   Frame();
   Frame();
-  EXPECT_EQ(0.0f, hud->axisV);
-  EXPECT_EQ(1.0f, hud->axisH2);
+  EXPECT_EQ(0.0f, HeroInput::Of(world).moveVertical);
+  EXPECT_EQ(1.0f, HeroInput::Of(world).turn);
 }
 
-TEST_F(HudBridge, TheEKeyAndControllerBWorkThePullButton) {
+TEST_F(HudBridge, TheEKeyAndControllerBHoldThePullButton) {
   Key(SDL_SCANCODE_E, true);
   Frame();
-  EXPECT_TRUE(hud->climbE);
-  EXPECT_TRUE(world.input.GetKey("E"));
+  EXPECT_TRUE(HeroInput::Of(world).pull);
+  EXPECT_TRUE(HeroInput::Of(world).down.e);
   Key(SDL_SCANCODE_E, false);
   Frame();
-  EXPECT_FALSE(hud->climbE);
+  EXPECT_FALSE(HeroInput::Of(world).pull);
 
   ASSERT_NE(nullptr, PlugController());
   SDL_Event e{};
@@ -254,7 +259,8 @@ TEST_F(HudBridge, TheEKeyAndControllerBWorkThePullButton) {
   e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
   bridge->Handle(e);
   Frame();
-  EXPECT_TRUE(hud->climbE);
+  EXPECT_TRUE(HeroInput::Of(world).pull);
+  EXPECT_TRUE(HeroInput::Of(world).eHeld);
 }
 
 TEST_F(HudBridge, TheRightStickTurnsThroughTheSecondPad) {
@@ -262,12 +268,10 @@ TEST_F(HudBridge, TheRightStickTurnsThroughTheSecondPad) {
   ASSERT_NE(nullptr, j);
   Stick(j, SDL_CONTROLLER_AXIS_RIGHTX, -32767);
   Frame();
-  Frame();
-  EXPECT_EQ(-1.0f, hud->axisH2);
+  EXPECT_EQ(-1.0f, HeroInput::Of(world).turn);
   Stick(j, SDL_CONTROLLER_AXIS_RIGHTX, 0);
   Frame();
-  Frame();
-  EXPECT_EQ(0.0f, hud->axisH2);
+  EXPECT_EQ(0.0f, HeroInput::Of(world).turn);
 }
 
 }  // namespace

@@ -41,15 +41,11 @@ class HeroFixture : public ::testing::Test {
     hudObject = Instance("hud");
     hud = hudObject->GetComponent<guiskript>();
 
-    motor->guisSkriptt = hud;
-    heroCamera->guisSkriptt = hud;
     heroCamera->cam = &cameraObject->GetTransform();
     if (HeroAnim* anim = hero->GetComponent<HeroAnim>()) {
-      anim->guisSkriptt = hud;
       for (const char* control : {"Buttons/Sword", "Buttons/Attack"})
         hudObject->GetTransform().Find(control)->Owner().GetComponent<UIButton>()->target = anim;
     }
-    if (HeroClimb* climb = hero->GetComponent<HeroClimb>()) climb->guisSkriptt = hud;
   }
 
   SceneObject* Instance(const std::string& prefab) {

@@ -430,10 +430,9 @@ TEST_F(HeroMotorTest, TheForwardVectorBendsDownhillOnlyWhereTheGroundFallsAwaySt
   }
 }
 
-TEST_F(HeroMotorTest, WithoutTheHudTheKeyboardStillMovesTheHeroAndTheSceneIsTold) {
-  motor->guisSkriptt = nullptr;
+TEST_F(HeroMotorTest, WithoutTheHudTheKeyboardStillMovesTheHero) {
+  world.Destroy(hudObject);
   Settle();
-  EXPECT_TRUE(world.log.Contains(LogLevel::Error, "HeroMotor on \"Hero\": guisSkriptt (the HUD) is not set"));
   Hold("W");
   Frames(5);
   EXPECT_GT(Velocity().z, 0.5f);

@@ -190,5 +190,68 @@ TEST(InputTest, ATapBetweenTwoFramesBeginsInOneAndEndsInTheNext) {
   EXPECT_EQ(input.Touches()[0].position, Vector2(50, 50));
 }
 
+TEST(InputTest, VirtualButtonsShowFromTheNextFrameAndTheLastWriteHolds) {
+  Input input;
+  input.SetVirtualButton("Pad1 Right", true);
+  EXPECT_FALSE(input.GetVirtualButton("Pad1 Right"));  // fed, not yet this frame's
+  input.BeginFrame(0.02f);
+  EXPECT_TRUE(input.GetVirtualButton("Pad1 Right"));
+  input.SetVirtualButton("Pad1 Right", false);
+  input.SetVirtualButton("Pad1 Right", true);
+  input.BeginFrame(0.02f);
+  EXPECT_TRUE(input.GetVirtualButton("Pad1 Right"));
+  input.SetVirtualButton("Pad1 Right", false);
+  input.BeginFrame(0.02f);
+  EXPECT_FALSE(input.GetVirtualButton("Pad1 Right"));
+  EXPECT_FALSE(input.GetVirtualButton("Never Written"));
+}
+
+TEST(InputTest, AVirtualAxisIsItsButtonsPositiveFirst) {
+  struct Case {
+    const char* name;
+    bool positive, negative;
+    float value;
+  };
+  const std::vector<Case> cases = {{"neither", false, false, 0},
+                                   {"positive", true, false, 1},
+                                   {"negative", false, true, -1},
+                                   {"both", true, true, 1}};
+  for (const Case& c : cases) {
+    Input input;
+    input.SetVirtualButton("Right", c.positive);
+    input.SetVirtualButton("Left", c.negative);
+    input.BeginFrame(0.02f);
+    EXPECT_EQ(input.GetVirtualAxis("Right", "Left"), c.value) << c.name;
+  }
+}
+
+TEST(InputTest, AnAxisBeyondTheDeadZoneOverridesAPad) {
+  struct Case {
+    const char* name;
+    float stick;
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {"at rest", 0, -1}, {"at the dead zone", 0.005f, -1}, {"just beyond", 0.006f, 0.006f}, {"backward", -0.3f, -0.3f},
+      {"full", 1, 1},
+  };
+  for (const Case& c : cases) {
+    Input input;
+    input.SetAxis("Horizontal", c.stick);
+    input.BeginFrame(0.02f);
+    EXPECT_EQ(input.AxisOverPad("Horizontal", -1), c.value) << c.name;
+  }
+}
+
+TEST(InputTest, AnOverlayThatTakesTheInputLeavesTheVirtualControls) {
+  Input input;
+  input.SetVirtualButton("Pull", true);
+  input.PressKey("E");
+  input.Take(true);
+  input.BeginFrame(0.02f);
+  EXPECT_FALSE(input.GetKey("E"));
+  EXPECT_TRUE(input.GetVirtualButton("Pull"));  // the canvas lets go of its buttons itself
+}
+
 }  // namespace
 }  // namespace sg

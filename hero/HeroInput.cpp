@@ -1,0 +1,63 @@
+#include "hero/HeroInput.h"
+
+#include "platform/core/World.h"
+
+namespace sg {
+namespace {
+
+// Holds the world's record and the frame it was gathered in.
+class HeroInputRecord : public WorldSystem {
+ public:
+  using WorldSystem::WorldSystem;
+  HeroInput record;
+  long long frame = -1;
+};
+
+}  // namespace
+
+HeroInput HeroInput::Gather(const Input& input) {
+  HeroInput in;
+  in.moveHorizontal = input.AxisOverPad("Horizontal", input.GetVirtualAxis(pads::moveRight, pads::moveLeft));
+  in.moveVertical = input.AxisOverPad("Vertical", input.GetVirtualAxis(pads::moveForward, pads::moveBackward));
+  in.turn = input.AxisOverPad("Horizontal", input.GetVirtualAxis(pads::lookRight, pads::lookLeft));
+  in.pitch = input.AxisOverPad("Mouse Y", input.GetVirtualAxis(pads::lookForward, pads::lookBackward));
+  in.pull = input.GetVirtualButton(pads::pull);
+
+  in.horizontalRaw = input.GetAxisRaw("Horizontal");
+  in.verticalRaw = input.GetAxisRaw("Vertical");
+  in.mouseX = input.GetAxis("Mouse X");
+  in.mouseY = input.GetAxis("Mouse Y");
+  in.scrollWheel = input.GetAxis("Mouse ScrollWheel");
+  in.fire1Held = input.GetButton("Fire1");
+  in.jumpHeld = input.GetButton("Jump");
+  in.shiftHeld = input.GetKey("LeftShift");
+  in.eHeld = input.GetKey("E");
+  in.wReleased = input.GetKeyUp("W");
+  in.down = {
+      .w = input.GetKeyDown("W"),
+      .s = input.GetKeyDown("S"),
+      .a = input.GetKeyDown("A"),
+      .d = input.GetKeyDown("D"),
+      .leftShift = input.GetKeyDown("LeftShift"),
+      .x = input.GetKeyDown("X"),
+      .v = input.GetKeyDown("V"),
+      .c = input.GetKeyDown("C"),
+      .q = input.GetKeyDown("Q"),
+      .e = input.GetKeyDown("E"),
+      .one = input.GetKeyDown("1"),
+      .two = input.GetKeyDown("2"),
+      .three = input.GetKeyDown("3"),
+  };
+  return in;
+}
+
+const HeroInput& HeroInput::Of(World& world) {
+  auto& held = world.System<HeroInputRecord>();
+  if (held.frame != world.time.FrameCount()) {
+    held.record = Gather(world.input);
+    held.frame = world.time.FrameCount();
+  }
+  return held.record;
+}
+
+}  // namespace sg

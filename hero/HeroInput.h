@@ -1,0 +1,62 @@
+#pragma once
+// The hero's input of one frame, gathered once from the input layer at the frame's first read,
+// so every component of the hero sees the same frame: what the HUD's controls give and what
+// the input system's axes and keys give. Each component reads the values its rules name:
+//
+//   motor      turn, shiftHeld, down.w/s/a/d with horizontalRaw/verticalRaw (double taps),
+//              the mode keys down.leftShift/x/v/c/q; each physics step moveHorizontal,
+//              moveVertical, jumpHeld, fire1Held, wReleased
+//   climbing   moveHorizontal, moveVertical, pull, down.e, eHeld
+//   animation  moveHorizontal, moveVertical (the climbing clips)
+//   ragdoll    pull, down.e
+//   camera     down.one/two/three, pitch, shiftHeld, mouseX, mouseY, scrollWheel
+//
+// The HUD's pads and pull button are virtual controls of the input layer (named below): the
+// HUD holds them while their on-screen buttons are held, and the desktop build's devices that
+// stand in for them (the key E, a controller's B and right stick) hold them too.
+#include "platform/input/Input.h"
+
+namespace sg {
+
+class World;
+
+namespace pads {
+inline constexpr const char* moveForward = "Pad1 Forward";  // pad 1: moving and climbing
+inline constexpr const char* moveBackward = "Pad1 Backward";
+inline constexpr const char* moveLeft = "Pad1 Left";
+inline constexpr const char* moveRight = "Pad1 Right";
+inline constexpr const char* lookForward = "Pad2 Forward";  // pad 2: turning and the camera's pitch
+inline constexpr const char* lookBackward = "Pad2 Backward";
+inline constexpr const char* lookLeft = "Pad2 Left";
+inline constexpr const char* lookRight = "Pad2 Right";
+inline constexpr const char* pull = "Pull";  // grabbing, climbing, getting up: stands in for E
+}  // namespace pads
+
+struct HeroInput {
+  // From the HUD's controls: a pad's -1, 0 or +1, unless a stick or key is deflected beyond
+  // Input::padDeadZone on the axis that overrides it.
+  float moveHorizontal = 0;  // pad 1, overridden by "Horizontal"
+  float moveVertical = 0;    // pad 1, overridden by "Vertical"
+  float turn = 0;            // pad 2's horizontal, overridden by "Horizontal"
+  float pitch = 0;           // pad 2's vertical, overridden by "Mouse Y" (the look stick, the mouse)
+  bool pull = false;         // the pull button held
+
+  // From the input system.
+  float horizontalRaw = 0, verticalRaw = 0;  // -1, 0 or +1
+  float mouseX = 0, mouseY = 0, scrollWheel = 0;
+  bool fire1Held = false, jumpHeld = false;
+  bool shiftHeld = false;  // left Shift
+  bool eHeld = false;
+  bool wReleased = false;
+  struct Pressed {  // went down this frame
+    bool w = false, s = false, a = false, d = false;
+    bool leftShift = false, x = false, v = false, c = false, q = false, e = false;
+    bool one = false, two = false, three = false;
+  } down;
+
+  static HeroInput Gather(const Input& input);
+  // This frame's record of the world's input, gathered at its first read in the frame.
+  static const HeroInput& Of(World& world);
+};
+
+}  // namespace sg
