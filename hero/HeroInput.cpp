@@ -13,9 +13,7 @@ class HeroInputRecord : public WorldSystem {
   long long frame = -1;
 };
 
-}  // namespace
-
-HeroInput HeroInput::Gather(const Input& input) {
+HeroInput Gather(const Input& input) {
   HeroInput in;
   in.moveHorizontal = input.AxisOverPad("Horizontal", input.GetVirtualAxis(pads::moveRight, pads::moveLeft));
   in.moveVertical = input.AxisOverPad("Vertical", input.GetVirtualAxis(pads::moveForward, pads::moveBackward));
@@ -50,6 +48,8 @@ HeroInput HeroInput::Gather(const Input& input) {
   };
   return in;
 }
+
+}  // namespace
 
 const HeroInput& HeroInput::Of(World& world) {
   auto& held = world.System<HeroInputRecord>();

@@ -10,6 +10,7 @@
 //   animation  moveHorizontal, moveVertical (the climbing clips)
 //   ragdoll    pull, down.e
 //   camera     down.one/two/three, pitch, shiftHeld, mouseX, mouseY, scrollWheel
+//   prompts    moveHorizontal (game/level/Prompt: the shimmy along an edge)
 //
 // The HUD's pads and pull button are virtual controls of the input layer (named below): the
 // HUD holds them while their on-screen buttons are held, and the desktop build's devices that
@@ -54,7 +55,6 @@ struct HeroInput {
     bool one = false, two = false, three = false;
   } down;
 
-  static HeroInput Gather(const Input& input);
   // This frame's record of the world's input, gathered at its first read in the frame.
   static const HeroInput& Of(World& world);
 };
