@@ -64,13 +64,14 @@ class guiskript : public Behaviour {
   void toMainMenu();
   void Hide(Ref<SceneObject> nazev);
 
-  // The input system's axis when it is deflected beyond 0.005, else pad 1's value ("Horizontal",
+  // The HUD's own reading of its pads, as the hero's record (hero/HeroInput.h) reads them: the
+  // input system's axis when it is deflected beyond 0.005, else pad 1's value ("Horizontal",
   // "Vertical"; 0 for other names). A stick or the keyboard always overrides the pads.
   float InputGetAxis(const std::string& axis) const;
   // The same over pad 2, except that its "Vertical" gives way to "Mouse Y" (the look stick, the
   // mouse), not to the move keys.
   float InputGetAxis2(const std::string& axis) const;
-  // Whether the pull button is held; every caller asks for "E", which is not consulted.
+  // Whether the pull button is held; the key's name ("E") is not consulted.
   bool key(const std::string& key) const;
 
   void saveGameTime();
