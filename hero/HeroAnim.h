@@ -92,7 +92,7 @@ class HeroAnim : public Behaviour {
   };
 
   bool useMotions = true;
-  Ref<guiskript> guisSkriptt;  // the HUD ("GUI script")
+  Ref<guiskript> guisSkriptt;
   float walkSpeed = 0.5f;
   float runSpeed = 2.7f;
   float sprintSpeed = 6.0f;
