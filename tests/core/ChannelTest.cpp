@@ -47,18 +47,20 @@ TEST_F(ChannelTest, ListenersHearInTheOrderTheyCameUntilTheyAreDestroyed) {
 
 TEST_F(ChannelTest, AHandlerThatAppendsOrRaisesAnotherChannelDoesNotDisturbTheRaise) {
   std::vector<std::string> heard;
-  Channel<const std::string&> first;
-  Channel<const std::string&> second;
-  Ear* ear = MakeEar(world, "e", heard);
-  second.Listen(ear, &Ear::Hear);
-  first.Listen(ear, [&](const std::string& s) {
-    // Appended now, heard only from the next raise on.
-    first.Listen(ear, [&](const std::string& t) { heard.push_back("late:" + t); });
-    second.Raise(s);
+  struct Pair {
+    Channel<const std::string&> first;
+    Channel<const std::string&> second;
+    Ear* ear;
+  } pair{{}, {}, MakeEar(world, "e", heard)};
+  pair.second.Listen(pair.ear, &Ear::Hear);
+  // A small handler, kept inside its entry: appending moves it while it runs.
+  pair.first.Listen(pair.ear, [&pair](const std::string& s) {
+    pair.first.Listen(pair.ear, &Ear::Hear);  // heard only from the next raise on
+    pair.second.Raise(s);
   });
-  first.Raise("x");
+  pair.first.Raise("x");
   EXPECT_EQ((std::vector<std::string>{"e:x"}), heard);
-  EXPECT_EQ(2u, first.Count());
+  EXPECT_EQ(2u, pair.first.Count());
 }
 
 TEST_F(ChannelTest, AnEmptyChannelRaisesWithoutEffect) {
