@@ -1,4 +1,5 @@
-"""The cliffs: a meadow under a rock face with its climbing holds, trees on the top."""
+"""The cliffs: a meadow under a rock face with its climbing holds, trees on the top, a beam across
+the chasm behind it to a crag with a second wall."""
 import sgprops as p
 import sgworld as w
 
@@ -8,6 +9,8 @@ def piece(model, n, box):
         w.slab(model, "grass", "dirt", box, w.GRASS, w.DIRT)
     elif n.name in ("CliffFace", "Top"):
         w.rock_face(model, box, w.ROCK, seed=3 if n.name == "Top" else 1, top_kind="grass", top_colour=w.GRASS)
+    elif n.name == "Beam":  # across the chasm to the crag
+        w.solid_box(model, "wood", box, w.WOOD, skip_bottom=False)
     else:
         return False
     return True

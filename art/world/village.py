@@ -53,8 +53,12 @@ def decorate(model, root, nodes):
         for z, x in ((37.0, -3.4), (41.5, 3.4), (49.0, -3.4)):
             p.barrel(model, (x, -1.5, z))
             p.crate(model, (x, -1.5, z + 1.1), yaw=20)
+        for z, x in ((92.0, 3.4), (99.0, -3.4), (110.0, 3.4)):  # the lower lane past the second drop
+            p.barrel(model, (x, -3.0, z))
+            p.crate(model, (x, -3.0, z + 1.1), yaw=20)
+        end = next(n for n in nodes if n.name == "EndWall").box()  # banners on the wall the street ends at
         for x in (-2.5, 2.5):
-            p.banner(model, (x, 1.5, 55.0), w.PLACE_COLOURS["village"], height=2.2, yaw=90)
+            p.banner(model, (x, end.top(), end.corner(0, 1, -1)[2]), w.PLACE_COLOURS["village"], height=2.2, yaw=90)
 
 
 w.build_place("village", piece, decorate)

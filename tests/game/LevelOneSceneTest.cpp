@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,9 +68,10 @@ TEST_F(LevelOneScene, StartsTheChosenLevelWithTheBannerAndTheFirstCheckpoint) {
   Start(1);
   for (const LogEntry& e : world->log.Entries()) EXPECT_EQ(e.level, LogLevel::Info) << e.text;
   EXPECT_TRUE(Active("HUD/StartBanner"));
-  EXPECT_EQ(ActiveChildren("Levels/Level1"),
-            (std::vector<std::string>{"RunPrompt", "StarPrompt", "JumpPrompt", "FlagPrompt", "HVEZDA", "HVEZDA",
-                                      "HVEZDA", "Checkpoint1", "JUMP DOWN TRIGGER", "EndGameTRigger"}));
+  EXPECT_EQ(
+      ActiveChildren("Levels/Level1"),
+      (std::vector<std::string>{"RunPrompt", "StarPrompt", "JumpPrompt", "FlagPrompt", "HVEZDA", "HVEZDA", "HVEZDA",
+                                "Checkpoint1", "JUMP DOWN TRIGGER", "JUMP DOWN TRIGGER", "EndGameTRigger"}));
   for (const char* panel : {"HUD/DeathPanel", "HUD/LevelCompletePanel", "HUD/JumpHint"}) EXPECT_FALSE(Active(panel));
   EXPECT_TRUE(Active("HUD/Prompt"));  // the hero stands in the first prompt's volume
   Frames(155);
@@ -88,17 +88,19 @@ struct Shown {
 class LevelOneTeaching : public LevelOneScene {
  protected:
   static constexpr float gapEdge = 14.0f;  // where the street's first floor ends
-  // Holds forward from 0.5 s on; jumps when the hero is `jumpAt` metres along, if that is set.
-  std::vector<Shown> Run(std::optional<float> jumpAt, float seconds) {
+  // Holds forward from 0.5 s on; jumps when the hero is at each of `jumpsAt` (metres along).
+  std::vector<Shown> Run(const std::vector<float>& jumpsAt, float seconds) {
     Start(1);
     std::vector<Shown> seen;
+    size_t jumps = 0;
     int jumpedAt = -1;
     for (int frame = 0; frame * 0.02f < seconds; ++frame) {
       if (frame == 25) world->input.PressKey("W");
       float z = world->FindByPath("Hero")->GetTransform().Position().z;
-      if (jumpAt && jumpedAt < 0 && z >= *jumpAt) {
+      if (jumps < jumpsAt.size() && z >= jumpsAt[jumps]) {
         world->input.PressKey("Space");
         jumpedAt = frame;
+        ++jumps;
       } else if (jumpedAt >= 0 && frame == jumpedAt + 5) {
         world->input.ReleaseKey("Space");  // a press as long as a finger's tap
       }
@@ -123,7 +125,7 @@ class LevelOneTeaching : public LevelOneScene {
 };
 
 TEST_F(LevelOneTeaching, EachPromptShowsBeforeItsMoveAndGoesOnceDone) {
-  std::vector<Shown> seen = Run(13.0f, 16.0f);
+  std::vector<Shown> seen = Run({13.0f, 67.0f}, 28.0f);  // both gaps
   EXPECT_EQ(Order(seen), (std::vector<std::string>{"Hold W or ^ to run", "Run through the star",
                                                    "Gap! Press Jump (Space)", "Run to the flag"}));
   float starPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Run through the star"; });
@@ -145,7 +147,7 @@ TEST_F(LevelOneTeaching, EachPromptShowsBeforeItsMoveAndGoesOnceDone) {
 }
 
 TEST_F(LevelOneTeaching, HoldingForwardIsWarnedOfTheGapBeforeItFalls) {
-  std::vector<Shown> seen = Run(std::nullopt, 8.0f);
+  std::vector<Shown> seen = Run({}, 8.0f);
   float gapPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Gap! Press Jump (Space)"; });
   float atTheGap = FirstTime(seen, [](const Shown& s) { return s.z >= gapEdge; });
   EXPECT_GE(gapPrompt, 0);
