@@ -156,6 +156,7 @@ class HeroAnim : public Behaviour {
   std::vector<Ref<SceneObject>> objekty;  // "objects": the level's panels and pieces, by slot
   int32_t counter = 0;
   int32_t zivoty = 100;                          // life points ("lives")
+  bool finished = false;                         // the end volume was reached: the level is won
   bool zbran = false;                            // "weapon": the Sword button has drawn the sword
   std::vector<std::shared_ptr<AudioClip>> zvuk;  // "sound": 0 the star pickup, 1 the jump-down hint
   bool aktivace = true;                          // "activation": the Sword button is ready again

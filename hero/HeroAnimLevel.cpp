@@ -2,6 +2,7 @@
 // enemy hits, with the panels they show and the best star count they store.
 #include "hero/HeroAnim.h"
 #include "hero/HeroEvents.h"
+#include "hero/HeroMotor.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -44,11 +45,14 @@ void HeroAnim::OnTriggerEnter(Collider& other) {
     GetWorld().Destroy(&other.Owner());
     play(hintSound);
   }
-  if (name == "DEAD TRIGGER") {
+  // A won level cannot be lost: the hero stands at the flag, beyond the death volumes' reach.
+  if (name == "DEAD TRIGGER" && !finished) {
     SetActive(Level(deathPanel), true);
     GetWorld().System<HeroEvents>().died.Raise();
   }
   if (name == "EndGameTRigger") {
+    finished = true;
+    if (hMotor) hMotor->AllowMove(false);
     SetActive(Level(levelPanel), true);
     KeyValueStore& store = GetWorld().Store();
     std::string key = keys::BestStars(store.GetInt(keys::level));
@@ -61,6 +65,7 @@ void HeroAnim::OnTriggerEnter(Collider& other) {
 }
 
 void HeroAnim::utok() {
+  if (finished) return;
   zivoty -= hitDamage;
   if (zivoty > 0) return;
   SetActive(Level(deathPanel), true);

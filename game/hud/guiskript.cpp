@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/hud/LoadingIndicator.h"
+#include "hero/HeroEvents.h"
 #include "hero/HeroInput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
@@ -65,6 +66,7 @@ void guiskript::Start() {
   store.SetInt(keys::remindValue, store.GetInt(keys::remindValue) + 1);
   timeLeft = store.GetFloatIn(keys::timeLum, 0, std::numeric_limits<float>::max(), 0);
   InvokeRepeating("saveGameTime", 1, 1);
+  GetWorld().System<HeroEvents>().levelEnded.Listen(this, [this](int32_t) { clockStopped = true; });
   if (tlacitka.size() <= pauseMenuSlot)
     GetWorld().log.Error(
         "guiskript on \"{}\": tlacitka holds {} objects; pausing needs 4 (three control groups, "
@@ -76,7 +78,7 @@ void guiskript::Update() {
   const Time& time = GetWorld().time;
   if (timeLeft > 0) timeLeft -= time.DeltaTime();
 
-  if (time.GameTime() - cas > 1.0f) {
+  if (!clockStopped && time.GameTime() - cas > 1.0f) {
     cass += 1;
     sekundy = static_cast<int32_t>(std::fmod(cass, 60.0f));
     minuty = static_cast<int32_t>(cass / 60.0f);

@@ -30,7 +30,8 @@ class guiskript : public Behaviour {
   std::vector<Ref<SceneObject>> tlacitka;  // 0 to 2: controls hidden while paused; 3: the pause menu
   float cas = 0;                           // game time of the last clock tick
   Ref<UILabel> casLabel;
-  float cass = 0;  // seconds counted by the clock
+  float cass = 0;             // seconds counted by the clock
+  bool clockStopped = false;  // the level was won: its time stands
   int32_t sekundy = 0;
   int32_t minuty = 0;
   std::vector<Ref<SceneObject>> dalsiToasty;  // pop-ups; 1 and up are hidden on pausing

@@ -7,6 +7,7 @@
 
 #include "core/Fixture.h"
 #include "game/hud/guiskript.h"
+#include "hero/HeroEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"
@@ -178,6 +179,15 @@ TEST_F(GuiskriptTest, TheClockStandsStillWhilePausedAndTicksAtOnceWhenTheLevelSt
   hud->pauseGame();
   Frames(51);
   EXPECT_EQ(hud->cass, 2);
+}
+
+TEST_F(GuiskriptTest, TheClockStopsWhenTheLevelIsWon) {
+  MakeHud();
+  Frames(51);
+  EXPECT_EQ(label->text, "0:01");
+  world.System<HeroEvents>().levelEnded.Raise(2);
+  Frames(200);
+  EXPECT_EQ(label->text, "0:01");
 }
 
 TEST_F(GuiskriptTest, StartSetsTheMusicVolumeCountsLevelStartsAndReadsTheCountdown) {

@@ -210,16 +210,32 @@ TEST_F(HeroAnimLevelTest, TheTwentiethHitKillsAndTimeFreezesSixTenthsOfASecondLa
   EXPECT_EQ(ads->shown, 2);
 }
 
+// Past the flag the hero stands: it takes no hits and no death volume, so the death panel never
+// shows over the level-complete one.
+TEST_F(HeroAnimLevelTest, AWonLevelCannotBeLost) {
+  Frames(1);
+  anim->OnTriggerEnter(Volume("EndGameTRigger"));
+  EXPECT_TRUE(Shown(1));
+  EXPECT_FALSE(motor->canMove) << "the keys move it no more";
+  for (int hit = 1; hit <= 25; ++hit) anim->utok();
+  anim->OnTriggerEnter(Volume("DEAD TRIGGER"));
+  Frames(60);
+  EXPECT_EQ(anim->zivoty, 100);
+  EXPECT_FALSE(Shown(0));
+  EXPECT_EQ(ads->shown, 1) << "the level end's ad only";
+  EXPECT_EQ(world.time.TimeScale(), 1.0f);
+}
+
 TEST_F(HeroAnimLevelTest, ALevelWithoutListenersOrSlotsStillRunsItsRules) {
   world.Destroy(&ads->Owner());
   anim->objekty.clear();
   Frames(1);
   Store().SetInt("level", 2);
   anim->counter = 3;
-  anim->OnTriggerEnter(Volume("EndGameTRigger"));
   anim->OnTriggerEnter(Volume("DEAD TRIGGER"));
   anim->OnTriggerEnter(Volume("JUMP DOWN TRIGGER"));
   for (int hit = 0; hit < 20; ++hit) anim->utok();
+  anim->OnTriggerEnter(Volume("EndGameTRigger"));
   EXPECT_EQ(Store().GetInt("2"), 3);
   Frames(40);
   EXPECT_EQ(world.time.TimeScale(), 0.0f);
