@@ -37,6 +37,18 @@ Frustum FrustumOf(const Matrix4& m) {
   return f;
 }
 
+// Whether a box lies inside the middle `share` of a cascade's square, seen along the light
+// (whatever its depth there).
+bool WithinSquare(const Matrix4& cascade, const Bounds& box, float share) {
+  Vector4 middle = cascade * Vector4(box.center, 1);
+  for (int axis = 0; axis < 2; ++axis) {
+    float reach = std::fabs(cascade[0][axis]) * box.extents.x + std::fabs(cascade[1][axis]) * box.extents.y +
+                  std::fabs(cascade[2][axis]) * box.extents.z;
+    if (std::fabs(middle[axis]) + reach > share) return false;
+  }
+  return true;
+}
+
 bool Reaches(const Vector3& light, float range, const Bounds& box) {
   Vector3 nearest = glm::clamp(light, box.Min(), box.Max());
   return SqrMagnitude(nearest - light) < range * range;
@@ -165,16 +177,21 @@ bool SceneDrawer::Prepare(World& world, int features) {
   return v.built;
 }
 
-int SceneDrawer::FeaturesOf(const Item& item, bool sun) {
-  return (item.texture ? textured : 0) | (item.unlit ? unlitColour : (sun ? shadowed : 0)) |
+int SceneDrawer::FeaturesOf(const Item& item) {
+  return (item.texture ? textured : 0) | (item.unlit ? unlitColour : (item.shadowed ? shadowed : 0)) |
          (item.alphaCutoff > 0 ? masked : 0) | (item.emissionTexture && !item.unlit ? emissionMapped : 0) |
          (item.bones ? skinned : 0);
 }
 
-void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
-                         std::vector<Item>& transparent, std::vector<Item> (&casters)[2]) {
+void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lights, int cascades,
+                         std::vector<Item>& opaque, std::vector<Item>& transparent, std::vector<Item> (&casters)[2]) {
   const Frustum view = camera.ViewFrustum();
-  const Frustum cascades[2] = {FrustumOf(lights.cascade[0]), FrustumOf(lights.cascade[1])};
+  const Frustum cascadeVolumes[2] = {FrustumOf(lights.cascade[0]), FrustumOf(lights.cascade[1])};
+  // What lies within this share of the near cascade's square shadows only what the near cascade
+  // shades: along the light a shadow falls straight behind its caster. The rest of the square
+  // keeps off the edge where the shader turns to the far cascade, with room for the far one's
+  // filtering, the normal offset and the camera moving before the far one is drawn again.
+  constexpr float nearOnly = 0.9f;
   const Vector3 eye = camera.GetTransform().Position();
   const Vector3 forward = camera.GetTransform().Forward();
   for (Renderer* r : world.System<RenderSystem>().Renderers()) {
@@ -193,6 +210,10 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
     const Bounds box = r->WorldBounds();
     const float viewDepth = Dot(box.center - eye, forward);
     const bool inView = view.Intersects(box);
+    // Its surface is looked up a little off itself, by the normal offset.
+    const Bounds lookedUp{box.center, box.extents + Vector3(3 * cascadeRadius[1] / static_cast<float>(cascadeSize))};
+    const bool shadowed =
+        lights.hasSun && (cascadeVolumes[0].Intersects(lookedUp) || cascadeVolumes[1].Intersects(lookedUp));
     auto add = [&](const Material& m, int firstIndex, int indexCount) {
       GLuint texture = !m.texture.empty() ? Texture(world, m.texture) : Texture(m.image);
       Item item{.mesh = &gpu,
@@ -211,12 +232,16 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
                 .farDepth = viewDepth + Dot(box.extents, glm::abs(forward)),
                 .blend = m.blend,
                 .unlit = m.unlit,
-                .mirrored = glm::determinant(glm::mat3(model)) < 0};
-      if (!Prepare(world, FeaturesOf(item, lights.hasSun))) return;
+                .mirrored = glm::determinant(glm::mat3(model)) < 0,
+                .shadowed = shadowed};
+      if (!Prepare(world, FeaturesOf(item))) return;
       bool solid = m.IsSolid() || (m.blend == BlendMode::Opaque && m.alphaCutoff > 0);
-      if (solid && lights.hasSun)
-        for (int c = 0; c < 2; ++c)
-          if (cascades[c].Intersects(item.box)) casters[c].push_back(item);
+      if (solid && lights.hasSun) {
+        if (cascadeVolumes[0].Intersects(item.box)) casters[0].push_back(item);
+        if (cascades == 2 && cascadeVolumes[1].Intersects(item.box) &&
+            !WithinSquare(lights.cascade[0], item.box, nearOnly))
+          casters[1].push_back(item);
+      }
       if (inView) (solid ? opaque : transparent).push_back(item);
     };
     if (mesh->subMeshes.empty())
@@ -327,8 +352,8 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, c
   glDepthMask(GL_TRUE);
 }
 
-const Shader& SceneDrawer::UseLit(const Item& item, bool sun) {
-  LitVariant& variant = litVariants[FeaturesOf(item, sun)];
+const Shader& SceneDrawer::UseLit(const Item& item) {
+  LitVariant& variant = litVariants[FeaturesOf(item)];
   const Shader& shader = variant.shader;
   if (currentLit != &shader) {
     shader.Use();
@@ -368,7 +393,7 @@ void SceneDrawer::Cull(const Item& item, bool allowed, bool viewMirrors) {
 
 void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& lights, bool skipBackFaces) {
   for (const Item& item : items) {
-    const Shader& lit = UseLit(item, lights.hasSun);
+    const Shader& lit = UseLit(item);
     Cull(item, skipBackFaces, true);  // the camera's view turns a right-handed world left-handed
     // Only the point lights that reach this renderer, nearest to the eye first.
     Vector4 positionRange[shaders::maxPointLights];
@@ -493,7 +518,7 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, 
   else
     lights.cascade[1] = farCascadeDrawn;
   std::vector<Item> opaque, transparent, casters[2];
-  Gather(world, *camera, lights, opaque, transparent, casters);
+  Gather(world, *camera, lights, drawFar ? 2 : 1, opaque, transparent, casters);
   if (lights.hasSun) DrawShadows(casters, lights, drawFar ? 2 : 1, framebuffer);
   profile.Mark("shadows");
   bool effects = post.Begin(camera, width, height, framebuffer);

@@ -62,6 +62,7 @@ class SceneDrawer {
     BlendMode blend;
     bool unlit;
     bool mirrored;  // a negative scale turns its faces inside out
+    bool shadowed;  // a cascade reaches it, so it looks the sun up in the shadow map
   };
   struct PointLight {
     Vector3 position;
@@ -94,8 +95,9 @@ class SceneDrawer {
   // Builds the variant `features` of the lit program (and of the shadow one), once; false, said
   // once on the log, when it does not build.
   bool Prepare(World& world, int features);
-  static int FeaturesOf(const Item& item, bool sun);
-  void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
+  static int FeaturesOf(const Item& item);
+  // The far cascade's casters only when `cascades` is 2.
+  void Gather(World& world, const Camera& camera, const Lighting& lights, int cascades, std::vector<Item>& opaque,
               std::vector<Item>& transparent, std::vector<Item> (&casters)[2]);
   Lighting GatherLights(World& world, const Camera& camera) const;
   void DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, int cascades, GLuint framebuffer);
@@ -109,7 +111,7 @@ class SceneDrawer {
   // matrices turn counter-clockwise faces clockwise.
   void Cull(const Item& item, bool allowed, bool viewMirrors);
   // Makes the item's variant current, with the frame's uniforms set once a frame.
-  const Shader& UseLit(const Item& item, bool sun);
+  const Shader& UseLit(const Item& item);
   // The texture content/textures/NAME.png, or 0 when it cannot be used (said once on the log).
   GLuint Texture(World& world, const std::string& name);
   // A model's own image, uploaded once.
