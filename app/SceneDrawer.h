@@ -40,9 +40,9 @@ class SceneDrawer {
   // that on a software renderer, whose time goes on filling them.
   static constexpr int fullCascade = 1024;
   static constexpr float cascadeRadius[2] = {10, 40};  // metres of scene around the view in each
-  // The far cascade is drawn every second frame: what it covers is far off, and moves little on
-  // screen in a frame, while its fill costs as much as the near one's.
-  static constexpr int farCascadeEvery = 2;
+  // The far cascade is drawn every fourth frame: what it covers is far off and moves little on
+  // screen in a few frames, while it holds three times the near one's triangles.
+  static constexpr int farCascadeEvery = 4;
 
  private:
   struct Item {
