@@ -37,18 +37,6 @@ Frustum FrustumOf(const Matrix4& m) {
   return f;
 }
 
-// Whether a box lies inside the middle `share` of a cascade's square, seen along the light
-// (whatever its depth there).
-bool WithinSquare(const Matrix4& cascade, const Bounds& box, float share) {
-  Vector4 middle = cascade * Vector4(box.center, 1);
-  for (int axis = 0; axis < 2; ++axis) {
-    float reach = std::fabs(cascade[0][axis]) * box.extents.x + std::fabs(cascade[1][axis]) * box.extents.y +
-                  std::fabs(cascade[2][axis]) * box.extents.z;
-    if (std::fabs(middle[axis]) + reach > share) return false;
-  }
-  return true;
-}
-
 bool Reaches(const Vector3& light, float range, const Bounds& box) {
   Vector3 nearest = glm::clamp(light, box.Min(), box.Max());
   return SqrMagnitude(nearest - light) < range * range;
@@ -187,11 +175,6 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
                          std::vector<Item>& opaque, std::vector<Item>& transparent, std::vector<Item> (&casters)[2]) {
   const Frustum view = camera.ViewFrustum();
   const Frustum cascadeVolumes[2] = {FrustumOf(lights.cascade[0]), FrustumOf(lights.cascade[1])};
-  // What lies within this share of the near cascade's square shadows only what the near cascade
-  // shades: along the light a shadow falls straight behind its caster. The rest of the square
-  // keeps off the edge where the shader turns to the far cascade, with room for the far one's
-  // filtering, the normal offset and the camera moving before the far one is drawn again.
-  constexpr float nearOnly = 0.9f;
   const Vector3 eye = camera.GetTransform().Position();
   const Vector3 forward = camera.GetTransform().Forward();
   for (Renderer* r : world.System<RenderSystem>().Renderers()) {
@@ -238,9 +221,7 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
       bool solid = m.IsSolid() || (m.blend == BlendMode::Opaque && m.alphaCutoff > 0);
       if (solid && lights.hasSun) {
         if (cascadeVolumes[0].Intersects(item.box)) casters[0].push_back(item);
-        if (cascades == 2 && cascadeVolumes[1].Intersects(item.box) &&
-            !WithinSquare(lights.cascade[0], item.box, nearOnly))
-          casters[1].push_back(item);
+        if (cascades == 2 && cascadeVolumes[1].Intersects(item.box)) casters[1].push_back(item);
       }
       if (inView) (solid ? opaque : transparent).push_back(item);
     };
