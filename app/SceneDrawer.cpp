@@ -165,16 +165,16 @@ bool SceneDrawer::Prepare(World& world, int features) {
   return v.built;
 }
 
-int SceneDrawer::FeaturesOf(const Item& item, bool sun) {
-  return (item.texture ? textured : 0) | (item.unlit ? unlitColour : (sun ? shadowed : 0)) |
+int SceneDrawer::FeaturesOf(const Item& item) {
+  return (item.texture ? textured : 0) | (item.unlit ? unlitColour : (item.shadowed ? shadowed : 0)) |
          (item.alphaCutoff > 0 ? masked : 0) | (item.emissionTexture && !item.unlit ? emissionMapped : 0) |
          (item.bones ? skinned : 0);
 }
 
-void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
-                         std::vector<Item>& transparent, std::vector<Item> (&casters)[2]) {
+void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lights, int cascades,
+                         std::vector<Item>& opaque, std::vector<Item>& transparent, std::vector<Item> (&casters)[2]) {
   const Frustum view = camera.ViewFrustum();
-  const Frustum cascades[2] = {FrustumOf(lights.cascade[0]), FrustumOf(lights.cascade[1])};
+  const Frustum cascadeVolumes[2] = {FrustumOf(lights.cascade[0]), FrustumOf(lights.cascade[1])};
   const Vector3 eye = camera.GetTransform().Position();
   const Vector3 forward = camera.GetTransform().Forward();
   for (Renderer* r : world.System<RenderSystem>().Renderers()) {
@@ -193,6 +193,10 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
     const Bounds box = r->WorldBounds();
     const float viewDepth = Dot(box.center - eye, forward);
     const bool inView = view.Intersects(box);
+    // Its surface is looked up a little off itself, by the normal offset.
+    const Bounds lookedUp{box.center, box.extents + Vector3(3 * cascadeRadius[1] / static_cast<float>(cascadeSize))};
+    const bool shadowed =
+        lights.hasSun && (cascadeVolumes[0].Intersects(lookedUp) || cascadeVolumes[1].Intersects(lookedUp));
     auto add = [&](const Material& m, int firstIndex, int indexCount) {
       GLuint texture = !m.texture.empty() ? Texture(world, m.texture) : Texture(m.image);
       Item item{.mesh = &gpu,
@@ -211,12 +215,14 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
                 .farDepth = viewDepth + Dot(box.extents, glm::abs(forward)),
                 .blend = m.blend,
                 .unlit = m.unlit,
-                .mirrored = glm::determinant(glm::mat3(model)) < 0};
-      if (!Prepare(world, FeaturesOf(item, lights.hasSun))) return;
+                .mirrored = glm::determinant(glm::mat3(model)) < 0,
+                .shadowed = shadowed};
+      if (!Prepare(world, FeaturesOf(item))) return;
       bool solid = m.IsSolid() || (m.blend == BlendMode::Opaque && m.alphaCutoff > 0);
-      if (solid && lights.hasSun)
-        for (int c = 0; c < 2; ++c)
-          if (cascades[c].Intersects(item.box)) casters[c].push_back(item);
+      if (solid && lights.hasSun) {
+        if (cascadeVolumes[0].Intersects(item.box)) casters[0].push_back(item);
+        if (cascades == 2 && cascadeVolumes[1].Intersects(item.box)) casters[1].push_back(item);
+      }
       if (inView) (solid ? opaque : transparent).push_back(item);
     };
     if (mesh->subMeshes.empty())
@@ -327,8 +333,8 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4& viewProjection, c
   glDepthMask(GL_TRUE);
 }
 
-const Shader& SceneDrawer::UseLit(const Item& item, bool sun) {
-  LitVariant& variant = litVariants[FeaturesOf(item, sun)];
+const Shader& SceneDrawer::UseLit(const Item& item) {
+  LitVariant& variant = litVariants[FeaturesOf(item)];
   const Shader& shader = variant.shader;
   if (currentLit != &shader) {
     shader.Use();
@@ -368,7 +374,7 @@ void SceneDrawer::Cull(const Item& item, bool allowed, bool viewMirrors) {
 
 void SceneDrawer::DrawItems(const std::vector<Item>& items, const Lighting& lights, bool skipBackFaces) {
   for (const Item& item : items) {
-    const Shader& lit = UseLit(item, lights.hasSun);
+    const Shader& lit = UseLit(item);
     Cull(item, skipBackFaces, true);  // the camera's view turns a right-handed world left-handed
     // Only the point lights that reach this renderer, nearest to the eye first.
     Vector4 positionRange[shaders::maxPointLights];
@@ -493,7 +499,7 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, 
   else
     lights.cascade[1] = farCascadeDrawn;
   std::vector<Item> opaque, transparent, casters[2];
-  Gather(world, *camera, lights, opaque, transparent, casters);
+  Gather(world, *camera, lights, drawFar ? 2 : 1, opaque, transparent, casters);
   if (lights.hasSun) DrawShadows(casters, lights, drawFar ? 2 : 1, framebuffer);
   profile.Mark("shadows");
   bool effects = post.Begin(camera, width, height, framebuffer);

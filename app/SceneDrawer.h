@@ -40,9 +40,9 @@ class SceneDrawer {
   // that on a software renderer, whose time goes on filling them.
   static constexpr int fullCascade = 1024;
   static constexpr float cascadeRadius[2] = {10, 40};  // metres of scene around the view in each
-  // The far cascade is drawn every second frame: what it covers is far off, and moves little on
-  // screen in a frame, while its fill costs as much as the near one's.
-  static constexpr int farCascadeEvery = 2;
+  // The far cascade is drawn every fourth frame: what it covers is far off and moves little on
+  // screen in a few frames, while it holds three times the near one's triangles.
+  static constexpr int farCascadeEvery = 4;
 
  private:
   struct Item {
@@ -62,6 +62,7 @@ class SceneDrawer {
     BlendMode blend;
     bool unlit;
     bool mirrored;  // a negative scale turns its faces inside out
+    bool shadowed;  // a cascade reaches it, so it looks the sun up in the shadow map
   };
   struct PointLight {
     Vector3 position;
@@ -94,8 +95,9 @@ class SceneDrawer {
   // Builds the variant `features` of the lit program (and of the shadow one), once; false, said
   // once on the log, when it does not build.
   bool Prepare(World& world, int features);
-  static int FeaturesOf(const Item& item, bool sun);
-  void Gather(World& world, const Camera& camera, const Lighting& lights, std::vector<Item>& opaque,
+  static int FeaturesOf(const Item& item);
+  // The far cascade's casters only when `cascades` is 2.
+  void Gather(World& world, const Camera& camera, const Lighting& lights, int cascades, std::vector<Item>& opaque,
               std::vector<Item>& transparent, std::vector<Item> (&casters)[2]);
   Lighting GatherLights(World& world, const Camera& camera) const;
   void DrawShadows(const std::vector<Item> (&casters)[2], const Lighting& lights, int cascades, GLuint framebuffer);
@@ -109,7 +111,7 @@ class SceneDrawer {
   // matrices turn counter-clockwise faces clockwise.
   void Cull(const Item& item, bool allowed, bool viewMirrors);
   // Makes the item's variant current, with the frame's uniforms set once a frame.
-  const Shader& UseLit(const Item& item, bool sun);
+  const Shader& UseLit(const Item& item);
   // The texture content/textures/NAME.png, or 0 when it cannot be used (said once on the log).
   GLuint Texture(World& world, const std::string& name);
   // A model's own image, uploaded once.

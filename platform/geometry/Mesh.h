@@ -52,8 +52,11 @@ struct Mesh {
   // Loaded from a file and shared: never changed in place (MeshFilter::MutableMesh copies it),
   // so drawing need not look for changes.
   bool readOnly = false;
+  Bounds loadedBounds;  // a read-only mesh's ComputeBounds, worked out once when it is loaded
 
   Bounds ComputeBounds() const;
+  // What ComputeBounds gives, without going over the vertices of a read-only mesh every frame.
+  Bounds LocalBounds() const { return readOnly ? loadedBounds : ComputeBounds(); }
   void RecalculateNormals();
   bool Skinned() const { return !boneWeights.empty(); }
   // Removes all vertex data and triangles, keeping the name; what is left encloses nothing.

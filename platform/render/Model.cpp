@@ -166,6 +166,7 @@ class ModelReader {
         throw ReadError{where + ": has bone weights but no skin"};
       else
         Place(*mesh, world[n]);
+      mesh->loadedBounds = mesh->ComputeBounds();
       model.meshes[node.name] = std::move(mesh);
     }
   }

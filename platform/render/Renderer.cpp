@@ -11,7 +11,7 @@ namespace sg {
 Bounds Renderer::WorldBounds() const {
   const Mesh* m = DrawnMesh();
   if (!m || m->vertices.empty()) return {GetTransform().Position(), Vec3::zero};
-  Bounds local = m->ComputeBounds();
+  Bounds local = m->LocalBounds();
   Matrix4 toWorld = GetTransform().LocalToWorldMatrix();
   Bounds world{Vector3(toWorld * Vector4(local.center, 1)), Vec3::zero};
   for (int i = 0; i < 8; ++i) {

@@ -32,6 +32,10 @@ TEST_F(ModelTest, ReadsMeshesMaterialsAndSkins) {
   EXPECT_TRUE(crate.readOnly);
   ASSERT_EQ(3u, crate.vertices.size());
   EXPECT_EQ(Vector3(1, 2, 0), crate.vertices[1]);  // its node's place baked in
+  // The bounds kept for culling are the placed vertices' (a box left where the file put the
+  // mesh would cull it where it is seen).
+  EXPECT_EQ(crate.ComputeBounds().center, crate.LocalBounds().center);
+  EXPECT_EQ(crate.ComputeBounds().extents, crate.LocalBounds().extents);
   EXPECT_EQ(Vector3(0, 0, 1), crate.normals[0]);
   EXPECT_EQ(Vector2(0, 1), crate.uv[2]);
   EXPECT_EQ((std::vector<int>{0, 1, 2}), crate.triangles);
