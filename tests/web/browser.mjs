@@ -1,8 +1,9 @@
-// The page in Debian's Chromium, driven by puppeteer-core, as a phone would show it: held upright
-// (390 × 844) and on its side (844 × 390), with touch. Each view loads without errors, saying what
-// it loads, draws frames, keeps a second tab waiting until the first one closes, runs the hero
-// while a finger holds the move pad, takes a second finger on Attack, keeps a setting the game
-// wrote across a reload, and follows a turn of the phone. As an installed game: its manifest and
+// The page in Debian's Chromium, driven by puppeteer-core, as a phone would show it, with touch.
+// On its side (844 × 390) the game loads without errors, saying what it loads, draws frames, keeps
+// a second tab waiting until the first one closes, runs the hero while a finger holds the move
+// pad, takes a second finger on Attack and keeps a setting the game wrote across a reload. Held
+// upright (390 × 844) it asks for the phone to be turned, standing still and deaf to touches
+// behind the notice, and plays once turned. As an installed game: its manifest and
 // icons, a second visit without a network, and a new build taken at the next start, never mixed
 // with the old one. Screenshots go to --out.
 // Then a report: first-frame time, frames per second at pixel ratios 1 to 3 on the software
@@ -97,9 +98,13 @@ async function NewPage(context, view, problems) {
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
   page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
-  await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.ratio, isMobile: true, hasTouch: true });
+  await page.setViewport(Screen(view));
   return page;
 }
+
+// A phone's screen, or a desktop's window with touch: false.
+const Screen = (view) => ({ width: view.width, height: view.height, deviceScaleFactor: view.ratio,
+                            isMobile: view.touch !== false, hasTouch: view.touch !== false });
 
 async function OpenPage(view) {
   const context = await browser.createBrowserContext();  // its own storage, kept across its tabs
@@ -111,13 +116,30 @@ const storeFiles = (page) =>
   page.evaluate(() => Module.FS.readdir('/store').filter((f) => f !== '.' && f !== '..')
                         .map((f) => `${f} ${Module.FS.stat('/store/' + f).size}`));
 
-const views = [
-  { name: 'portrait', width: 390, height: 844, ratio: 2, turned: { width: 844, height: 390 }, scale: 0.75 },
-  { name: 'landscape', width: 844, height: 390, ratio: 2, turned: { width: 390, height: 844 }, scale: 0.6 },
-];
-// The menu comes first in the build; the hero's checks play the sandbox.
+// The notice that asks for a phone held upright to be turned: whether it is up, covers the
+// screen, its heading's size in CSS pixels, its words, and whether a finger at (x, y) lands on it.
+const TurnNotice = (page, x = 0, y = 0) =>
+  page.evaluate((x, y) => {
+    const turn = document.getElementById('turn');
+    const box = turn.getBoundingClientRect();
+    return { shown: getComputedStyle(turn).display !== 'none', covers: box.width >= innerWidth && box.height >= innerHeight,
+             heading: parseFloat(getComputedStyle(turn.querySelector('h2')).fontSize),
+             words: turn.textContent.replace(/\s+/g, ' ').trim(), onTop: turn.contains(document.elementFromPoint(x, y)) };
+  }, x, y);
+const middle = (rect) => [rect.x + rect.width / 2, rect.y + rect.height / 2];
+const StandsStill = async (page) => {
+  await sleep(300);
+  const at = await page.evaluate(() => stargrip.frames);
+  await sleep(1500);
+  return (await page.evaluate(() => stargrip.frames)) === at;
+};
+const FramesGoOn = async (page) => WaitFor(page, (n) => stargrip.frames > n + 5, await page.evaluate(() => stargrip.frames), 30000);
+
+// The game is played with the phone on its side; the menu comes first in the build, the hero's
+// checks play the sandbox.
 const sandbox = `${url}?fullscreen=0&scene=sandbox`;
-for (const view of views) {
+{
+  const view = { name: 'landscape', width: 844, height: 390, ratio: 2, scale: 0.6 };
   let { context, page, problems } = await OpenPage(view);
   await page.goto(sandbox);
   await FirstFrame(page);
@@ -207,15 +229,69 @@ for (const view of views) {
         before.length === 1 && before[0].startsWith('progress.db ') && after.join() === before.join(),
         `${before.join(', ')} then ${after.join(', ')}`);
 
-  // Turning the phone: the canvas follows, with the new shape's pixels.
-  await page.setViewport({ ...view.turned, deviceScaleFactor: view.ratio, isMobile: true, hasTouch: true });
-  const turned = await WaitFor(page, (w) => document.getElementById('canvas').width === w, view.turned.width * view.ratio, 10000);
-  const framesTurned = await page.evaluate(() => stargrip.frames);
-  check(`${view.name}: turning the phone resizes the view and frames go on`,
-        turned && (await WaitFor(page, (n) => stargrip.frames > n + 5, framesTurned, 30000)));
-  await page.screenshot({ path: join(outDir, `${view.name}-turned.png`) });
+  // Held upright, the phone is asked to turn and the game stands still behind the notice; turned
+  // back, the notice goes and the game goes on with the screen's pixels.
+  const upright = { ...view, width: view.height, height: view.width };
+  await page.setViewport(Screen(upright));
+  const asked = await WaitFor(page, () => getComputedStyle(document.getElementById('turn')).display !== 'none', null, 10000);
+  check(`${view.name}: held upright, the game stands still behind the notice to turn the phone`,
+        asked && (await StandsStill(page)), JSON.stringify(await TurnNotice(page)));
+  await page.screenshot({ path: join(outDir, `${view.name}-upright.png`) });
+  await page.setViewport(Screen(view));
+  const back = await WaitFor(page, (w) => document.getElementById('canvas').width === w &&
+                                          getComputedStyle(document.getElementById('turn')).display === 'none',
+                             view.width * view.ratio, 10000);
+  check(`${view.name}: turned back, the notice goes and the game goes on at the screen's pixels`, back && (await FramesGoOn(page)));
   check(`${view.name}: no errors through it all`, problems.length === 0, problems.join('; '));
   await context.close();
+}
+
+// A phone held upright from the start: the game starts behind the notice and stands still, and a
+// finger on the notice reaches nothing of it; turned on its side, the notice goes and it plays.
+// A narrow desktop window is no phone: it gets no notice.
+{
+  const view = { width: 390, height: 844, ratio: 2 };
+  const { context, page, problems } = await OpenPage(view);
+  await page.goto(sandbox);
+  await FirstFrame(page);
+  // Where the move pad is drawn behind the notice, at the upright screen's size.
+  const forward = (await page.evaluate(() => stargrip.controlRect('Pad1/Forward'))) || { x: 0, y: 0, width: 0, height: 0 };
+  const notice = await TurnNotice(page, ...middle(forward));
+  check('upright: the page asks for the phone to be turned, over the whole screen, in large letters',
+        forward.width > 0 && notice.shown && notice.covers && notice.heading >= 28 && notice.words.startsWith('Turn your phone'),
+        JSON.stringify({ forward, ...notice }));
+  await page.screenshot({ path: join(outDir, 'upright.png') });
+  await page.evaluate(() => {
+    window.canvasTouches = 0;
+    document.getElementById('canvas').addEventListener('touchstart', () => window.canvasTouches++);
+  });
+  const fingers = new Fingers(await page.createCDPSession());
+  await fingers.press(0, forward);
+  const stood = await StandsStill(page);
+  await fingers.lift(0);
+  const touches = await page.evaluate(() => window.canvasTouches);
+  check('upright: the game stands still and a finger on the move pad\'s place does not reach it',
+        stood && notice.onTop && touches === 0, `stood ${stood}, on the notice ${notice.onTop}, touches on the game ${touches}`);
+
+  await page.setViewport(Screen({ ...view, width: view.height, height: view.width }));
+  const turned = await WaitFor(page, () => getComputedStyle(document.getElementById('turn')).display === 'none', null, 10000);
+  await WaitFor(page, () => stargrip.field('Hero', 'HeroMotor', 'grounded') === 'true', null, 30000);
+  const start = await page.evaluate(() => stargrip.heroPosition());
+  await fingers.press(0, await page.evaluate(() => stargrip.controlRect('Pad1/Forward')));
+  await sleep(1500);
+  const moved = await page.evaluate(() => stargrip.heroPosition());
+  await fingers.lift(0);
+  check('upright: turned on its side, the notice goes and the move pad runs the hero', turned && distance(start, moved) > 1,
+        `${start.map((v) => v.toFixed(2))} -> ${moved.map((v) => v.toFixed(2))}`);
+  check('upright: no errors through it all', problems.length === 0, problems.join('; '));
+  await context.close();
+
+  const desk = await OpenPage({ ...view, touch: false });
+  await desk.page.goto(sandbox);
+  await FirstFrame(desk.page);
+  check('a narrow window without touch gets no notice and the game runs',
+        !(await TurnNotice(desk.page)).shown && (await FramesGoOn(desk.page)));
+  await desk.context.close();
 }
 
 // A browser without WebGL 2 gets a message on the page, not a blank canvas.
@@ -232,7 +308,7 @@ for (const view of views) {
 // As an installed game, from a copy of the build on a server of its own, which the test stops
 // (no network at all) and later fills with a new build.
 {
-  const view = { width: 390, height: 844, ratio: 2 };
+  const view = { width: 844, height: 390, ratio: 2 };
   const served = mkdtempSync(join(tmpdir(), 'stargrip-installed-'));
   cpSync(pageDir, served, { recursive: true, filter: (from) => !/CMakeFiles|tests|screenshots|\.ninja|\.a$|\.txt$/.test(from) });
   let { server: host, url: at } = await Serve(served, '127.0.0.1', 0);
@@ -324,7 +400,7 @@ for (const view of views) {
 // The report: the default render scale of each pixel ratio, on Chromium's software renderer.
 const report = [];
 for (const ratio of [1, 2, 3]) {
-  const { context, page } = await OpenPage({ width: 390, height: 844, ratio });
+  const { context, page } = await OpenPage({ width: 844, height: 390, ratio });
   let bytes = 0;
   if (ratio === 1) page.on('response', (r) => { bytes += Number(r.headers()['content-length'] || 0); });
   await page.goto(sandbox);
@@ -343,7 +419,7 @@ for (const name of ['stargrip.wasm', 'stargrip.js', 'stargrip.data', 'index.html
   const file = join(pageDir, name);
   report.push(`${name}: ${(statSync(file).size / 1e6).toFixed(2)} MB, ${(gzipSync(readFileSync(file), { level: 9 }).length / 1e6).toFixed(2)} MB gzipped`);
 }
-const reportText = `The page at 390 x 844 in ${await browser.version()} on SwiftShader:\n  ${report.join('\n  ')}\n`;
+const reportText = `The page at 844 x 390 in ${await browser.version()} on SwiftShader:\n  ${report.join('\n  ')}\n`;
 console.log(reportText);
 if (reportFile) writeFileSync(reportFile, reportText);
 

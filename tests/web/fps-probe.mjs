@@ -1,6 +1,7 @@
-// Frames per second of a served page at 390 × 844 on Chromium's software renderer, for trying a
-// change by hand (the browser test reports the defaults). Each run is a pixel ratio and the page's
-// query; runs are repeated in turn, so that a busy machine slows each of them alike.
+// Frames per second of a served page at 844 × 390 (a phone on its side; held upright, the game
+// stands still) on Chromium's software renderer, for trying a change by hand (the browser test
+// reports the defaults). Each run is a pixel ratio and the page's query; runs are repeated in
+// turn, so that a busy machine slows each of them alike.
 // Usage: SG_PUPPETEER=NODE_MODULES node fps-probe.mjs URL '[[3, "?scene=sandbox"], [3, "?scene=sandbox&samples=4"]]' [ROUNDS]
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
@@ -19,7 +20,7 @@ const browser = await puppeteer.launch({
 for (let round = 0; round < Number(rounds); round++)
   for (const [ratio, query] of JSON.parse(runsText)) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
     await page.goto(new URL(query, url).href);
     await page.waitForFunction(() => window.stargrip && stargrip.frames > 30, { timeout: 120000, polling: 50 });
     const [f0, t0] = await page.evaluate(() => [stargrip.frames, performance.now()]);

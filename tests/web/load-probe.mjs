@@ -1,7 +1,7 @@
 // How quickly a served page starts and how fast its heaviest level draws, for a report (the
 // browser test checks behaviour; this measures): the first frame on a first visit locally and
 // over an emulated phone network (Chromium's network emulation), on a second visit from the
-// service worker's cache with that network, and frames per second in a level at 390 × 844 with a
+// service worker's cache with that network, and frames per second in a level at 844 × 390 with a
 // pixel ratio of 3 on the software renderer. Each is taken ROUNDS times, in turn; medians.
 // Pin it to cores with taskset: the browser it starts inherits them.
 // Usage: SG_PUPPETEER=NODE_MODULES node load-probe.mjs BUILD_DIR [--rounds N] [--level N]
@@ -29,7 +29,7 @@ const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium', headless: true, protocolTimeout: 300000,
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-background-timer-throttling'],
 });
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const network = { offline: false, latency, downloadThroughput: (down * 1e6) / 8, uploadThroughput: (down * 1e6) / 8 };
 
 async function Page(context, throttled) {
@@ -75,7 +75,7 @@ for (let round = 0; round < rounds; round++) {
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const say = (what, list, unit, digits) =>
   console.log(`${what}: ${median(list).toFixed(digits)} ${unit} (runs: ${list.map((v) => v.toFixed(digits)).join(', ')})`);
-console.log(`The page, level ${level} at 390 x 844, pixel ratio 3, in ${await browser.version()} on SwiftShader:`);
+console.log(`The page, level ${level} at 844 x 390 (held on its side), pixel ratio 3, in ${await browser.version()} on SwiftShader:`);
 say('first frame, first visit, local', results.local, 's', 2);
 say(`first frame, first visit, ${down} Mbit/s and ${latency} ms`, results.network, 's', 2);
 say('first frame, second visit from the service worker\'s cache', results.kept, 's', 2);
