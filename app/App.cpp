@@ -16,7 +16,6 @@
 #include "app/Screenshot.h"
 #include "app/SoundOutput.h"
 #include "app/Window.h"
-#include "game/StoreKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/services/Advertisement.h"
@@ -25,6 +24,7 @@
 #include "platform/services/UriOpener.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 
 namespace sg::app {
 

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "app/Gl.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace sg::app {
 

@@ -222,7 +222,7 @@ void SceneDrawer::Gather(World& world, const Camera& camera, const Lighting& lig
     if (mesh->subMeshes.empty())
       add(r->material, 0, gpu.indexCount);
     else
-      for (const SubMesh& sub : mesh->subMeshes) add(sub.material.Under(r->material), sub.firstIndex, sub.indexCount);
+      for (const SubMesh& sub : mesh->subMeshes) add(sub.material->Under(r->material), sub.firstIndex, sub.indexCount);
   }
   // Solid ones by where they end, nearest first, so that what stretches far (the ground, a long
   // wall) comes after what stands on it and is shaded only where it shows; far to near by their

@@ -40,8 +40,18 @@ void OffScreenWidget::Update() {
     tint.a *= m_AlphaFactor;
     arrow->SetColor(tint);
     Vector3 at = GetTransform().LocalPosition();
-    arrow->SetRotation(ArrowRotation({at.x - 0.5f, at.y - 0.5f}));
+    float rotation = ArrowRotation({at.x - 0.5f, at.y - 0.5f});
+    arrow->SetRotation(rotation);
+    KeepTextsOffTheArrow(rotation);
   }
+}
+
+// The texts stack above the icon; an arrow in the upper half would lie over them, so they go
+// below it then.
+void OffScreenWidget::KeepTextsOffTheArrow(float arrowRotation) {
+  float side = std::fabs(arrowRotation) < 90 ? -1.0f : 1.0f;
+  for (ScreenText* text : {m_Label.Get(), m_Distance.Get(), m_Timer.Get()})
+    if (text) text->pixelOffset.y = side * std::fabs(text->pixelOffset.y);
 }
 
 void OffScreenWidget::Position(Vector3 screenPos) {

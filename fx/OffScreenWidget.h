@@ -20,6 +20,9 @@ class OffScreenWidget : public WaypointWidget {
   static float ArrowRotation(Vector2 fromCentre);
   // With the arrow, which may point any way about the widget's centre.
   Rect ScreenBox() const override;
+
+ private:
+  void KeepTextsOffTheArrow(float arrowRotation);
 };
 
 }  // namespace sg

@@ -124,33 +124,15 @@ void HeroAnim::Start() {
 
   hMotor = GetComponent<HeroMotor>();
   if (hMotor) {
-    Ref<HeroAnim> self(this);  // the motor may outlive this component
-    hMotor->doJumpDel.Add([self] {
-      if (self) self->DoJump();
-    });
-    hMotor->doBalanceDel.Add([self](bool b) {
-      if (self) self->DoBalance(b);
-    });
-    hMotor->doCombatDel.Add([self] {
-      if (self) self->DoCombat();
-    });
-    hMotor->doSwitchWeapDel.Add([self] {
-      if (self) self->DoSwitchWeapons();
-    });
-    hMotor->doEvadeDel.Add([self](const std::string& s) {
-      if (self) self->DoEvade(s);
-    });
-    hMotor->doSneakDel.Add([self](bool b) {
-      if (self) self->DoSneak(b);
-    });
+    hMotor->doJumpDel.Listen(this, &HeroAnim::DoJump);
+    hMotor->doBalanceDel.Listen(this, &HeroAnim::DoBalance);
+    hMotor->doCombatDel.Listen(this, &HeroAnim::DoCombat);
+    hMotor->doSwitchWeapDel.Listen(this, &HeroAnim::DoSwitchWeapons);
+    hMotor->doEvadeDel.Listen(this, &HeroAnim::DoEvade);
+    hMotor->doSneakDel.Listen(this, &HeroAnim::DoSneak);
   }
   hClimb = GetComponent<HeroClimb>();
-  if (hClimb) {
-    Ref<HeroAnim> self(this);
-    hClimb->doClimbDel.Add([self](const std::string& s) {
-      if (self) self->DoClimb(s);
-    });
-  }
+  if (hClimb) hClimb->doClimbDel.Listen(this, &HeroAnim::DoClimb);
   ListenToWaterAndRagdoll();
 
   currRot = 0;
@@ -601,7 +583,6 @@ SG_COMPONENT(HeroAnim, Behaviour) {
   t.Method("DoBalance", &HeroAnim::DoBalance);
   t.Method("DoClimb", &HeroAnim::DoClimb);
   t.Method("utok", &HeroAnim::utok);
-  t.Method("showAd", &HeroAnim::showAd);
   t.Method("vypniSkokLabel", &HeroAnim::vypniSkokLabel);
   t.Method("pausee", &HeroAnim::pausee);
   t.Method("DoSwim", &HeroAnim::DoSwim);

@@ -147,12 +147,20 @@ class HeroAnim : public Behaviour {
   bool isShort = false;
   bool isWeaponDraw = false;
   int32_t lastMainState = 0;  // a MainState value
-  std::vector<Ref<SceneObject>> objekty;
+  // Slots of objekty: what the level rules and the sword control switch on and off.
+  static constexpr size_t deathPanel = 0;
+  static constexpr size_t levelPanel = 1;
+  static constexpr size_t firstStarIcon = 2;  // 2, 3, 4: the stars on the level-complete panel
+  static constexpr size_t meleeHit = 5;       // shown while a sword attack is under way
+  static constexpr size_t drawnSword = 6;
+  static constexpr size_t hudSlots[] = {7, 8};  // HUD objects hidden when the hits kill the hero
+  static constexpr size_t jumpHint = 9;
+  std::vector<Ref<SceneObject>> objekty;  // "objects": the level's panels and pieces, by slot
   int32_t counter = 0;
-  int32_t zivoty = 100;
-  bool zbran = false;
-  std::vector<std::shared_ptr<AudioClip>> zvuk;
-  bool aktivace = true;
+  int32_t zivoty = 100;                          // life points ("lives")
+  bool zbran = false;                            // "weapon": the Sword button has drawn the sword
+  std::vector<std::shared_ptr<AudioClip>> zvuk;  // "sound": 0 the star pickup, 1 the jump-down hint
+  bool aktivace = true;                          // "activation": the Sword button is ready again
 
   // The hero rigid body's velocity without its vertical part.
   Vector3 XZVelo() const;
@@ -164,6 +172,10 @@ class HeroAnim : public Behaviour {
   void LateUpdate() override;
 
   void MotionSettings();
+  // The bends after the clips; off while the ragdoll has the bones.
+  void AllowProceduralMotions(bool allowed) { useProceduralMotions = allowed; }
+  // The weapon the cycle key chose; DoSwitchWeapons then draws it.
+  void SelectWeapon(WeaponState weapon) { weaponState = weapon; }
 
   void DoJump();
   void DoLand();
@@ -180,9 +192,9 @@ class HeroAnim : public Behaviour {
   void SwordMovement();
   void SwordLogic();
   void SwordAttacks();
-  void vytahnoutMec();
-  void aktivaceToTrue();
-  void atttack();
+  void vytahnoutMec();    // "draw the sword": the Sword button
+  void aktivaceToTrue();  // the Sword button is ready again
+  void atttack();         // "attack": the Attack button (the binding's spelling)
   void AtT();
 
   void BowMovement();
@@ -209,10 +221,9 @@ class HeroAnim : public Behaviour {
 
   // Level rules: stars, the jump-down hint, death and end volumes, enemy hits.
   void OnTriggerEnter(Collider& other) override;
-  void utok();  // one enemy hit
-  void showAd();
-  void vypniSkokLabel();
-  void pausee();
+  void utok();            // "attack": one enemy blow landing on the hero
+  void vypniSkokLabel();  // "switch off the jump label": hides the jump-down hint
+  void pausee();          // "pause": stops game time
 
   // Every clip name the hero plays or configures; the clip player must hold them all.
   static const std::vector<std::string>& ClipNames();
@@ -276,7 +287,7 @@ class HeroAnim : public Behaviour {
   MainState RestingState() const;
   bool Grounded() const;
   bool WeaponAbsent(const Ref<SceneObject>& holster) const;
-  SceneObject* Level(size_t index) const;
+  SceneObject* Level(size_t slot) const;  // the object in that slot of objekty, or none
 
   // Clip player access by name; a name the player lacks plays nothing and reads as stopped
   // with time and length 0 (reported once, when the hero is created).

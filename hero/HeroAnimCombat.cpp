@@ -103,8 +103,6 @@ Routine HeroAnim::DrawHolster(Ref<SceneObject> go_On, Ref<SceneObject> go_Off, f
 
 // ---- the on-screen sword and attack controls
 
-SceneObject* HeroAnim::Level(size_t index) const { return index < objekty.size() ? objekty[index].Get() : nullptr; }
-
 void HeroAnim::vytahnoutMec() {
   if (mainState == MainState::Climbing || mainState == MainState::Balance || !aktivace) return;
   aktivace = false;
@@ -115,18 +113,18 @@ void HeroAnim::vytahnoutMec() {
     return mainState == MainState::Combat ? HeroMotor::MoveState::Normal : HeroMotor::MoveState::CombatStance;
   };
   if (!zbran) {  // the control had drawn the sword: put it away
-    SetActive(Level(6), false);
-    SetActive(Level(5), false);
+    SetActive(Level(drawnSword), false);
+    SetActive(Level(meleeHit), false);
     DoCombat();
     weaponState = WeaponState::None;
     actionState = ActionState::None;
-    if (motor) motor->moveState = stance();
+    if (motor) motor->TakeStance(stance());
     mainState = MainState::Normal;
   } else {
-    SetActive(Level(6), true);
+    SetActive(Level(drawnSword), true);
     weaponState = WeaponState::Sword;
     DoCombat();
-    if (motor) motor->moveState = stance();
+    if (motor) motor->TakeStance(stance());
     actionState = ActionState::DrawSword;
     mainState = MainState::Combat;
   }
@@ -136,7 +134,7 @@ void HeroAnim::aktivaceToTrue() { aktivace = true; }
 
 void HeroAnim::atttack() {
   if (mainState == MainState::Climbing || mainState == MainState::Balance) return;
-  SetActive(Level(5), true);
+  SetActive(Level(meleeHit), true);
   CancelInvoke("AtT");
   Invoke("AtT", 1.0f);
   static const Combo left{{ActionState::Attack_L1, ActionState::Attack_L2, ActionState::Attack_L3},
@@ -144,7 +142,7 @@ void HeroAnim::atttack() {
   if (const char* step = AdvanceSwordCombo(left)) doMeleeDel.Raise(step);
 }
 
-void HeroAnim::AtT() { SetActive(Level(5), false); }
+void HeroAnim::AtT() { SetActive(Level(meleeHit), false); }
 
 // ---- unarmed
 

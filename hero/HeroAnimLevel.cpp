@@ -1,21 +1,16 @@
 // The level rules that live on the hero: stars, the jump-down hint, death and end volumes and
 // enemy hits, with the panels they show and the best star count they store.
-#include "game/StoreKeys.h"
 #include "hero/HeroAnim.h"
+#include "hero/HeroEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 
 namespace sg {
 namespace {
 
-// Slots of objekty switched by the level rules.
-constexpr size_t deathPanel = 0;
-constexpr size_t levelPanel = 1;
-constexpr size_t firstStarIcon = 2;  // 2, 3, 4: the stars on the level-complete panel
-constexpr size_t hudSlots[] = {7, 8};
-constexpr size_t jumpHint = 9;
 // Slots of zvuk.
 constexpr size_t starSound = 0;
 constexpr size_t hintSound = 1;
@@ -23,10 +18,6 @@ constexpr size_t hintSound = 1;
 constexpr int32_t hitDamage = 5;
 constexpr float hintSeconds = 3.0f;
 constexpr float deathFreezeDelay = 0.6f;  // the death panel shows before time stops
-
-// The interstitial component lives with the ads; it is found by its registered name.
-constexpr char adComponent[] = "InterstitialAd";
-constexpr char adMethod[] = "ShowAd";
 
 void SetActive(SceneObject* o, bool active) {
   if (o) o->SetActive(active);
@@ -55,7 +46,7 @@ void HeroAnim::OnTriggerEnter(Collider& other) {
   }
   if (name == "DEAD TRIGGER") {
     SetActive(Level(deathPanel), true);
-    showAd();
+    GetWorld().System<HeroEvents>().died.Raise();
   }
   if (name == "EndGameTRigger") {
     SetActive(Level(levelPanel), true);
@@ -65,7 +56,7 @@ void HeroAnim::OnTriggerEnter(Collider& other) {
     // Slots past the list show nothing, so the walk stops at its end.
     for (size_t i = firstStarIcon; i < objekty.size() && static_cast<int64_t>(i - firstStarIcon) < counter; ++i)
       SetActive(Level(i), true);
-    showAd();
+    GetWorld().System<HeroEvents>().levelEnded.Raise(counter);
   }
 }
 
@@ -74,23 +65,11 @@ void HeroAnim::utok() {
   if (zivoty > 0) return;
   SetActive(Level(deathPanel), true);
   for (size_t slot : hudSlots) SetActive(Level(slot), false);
-  showAd();
+  GetWorld().System<HeroEvents>().died.Raise();
   Invoke("pausee", deathFreezeDelay);
 }
 
-void HeroAnim::showAd() {
-  const TypeInfo* type = registry::Find(adComponent);
-  if (!type) return;
-  for (auto& object : GetWorld().Objects()) {
-    if (!object->ActiveInHierarchy() || object->IsBeingDestroyed()) continue;
-    for (auto& c : object->Components())
-      if (c->Type().IsA(*type))
-        if (const MethodInfo* show = c->Type().FindMethod(adMethod); show && show->Arity() == 0) {
-          show->call(*c, {}, nullptr);
-          return;
-        }
-  }
-}
+SceneObject* HeroAnim::Level(size_t index) const { return index < objekty.size() ? objekty[index].Get() : nullptr; }
 
 void HeroAnim::vypniSkokLabel() { SetActive(Level(jumpHint), false); }
 

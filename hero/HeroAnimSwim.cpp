@@ -8,17 +8,10 @@
 namespace sg {
 
 void HeroAnim::ListenToWaterAndRagdoll() {
-  Ref<HeroAnim> self(this);  // the partners may outlive this component
   hSwim = GetComponent<HeroSwim>();
-  if (hSwim)
-    hSwim->doSwimDel.Add([self] {
-      if (self) self->DoSwim();
-    });
+  if (hSwim) hSwim->doSwimDel.Listen(this, &HeroAnim::DoSwim);
   hPhys = GetComponent<HeroPhysic>();
-  if (hPhys)
-    hPhys->doPhysDel.Add([self](const std::string& s) {
-      if (self) self->DoPhysx(s);
-    });
+  if (hPhys) hPhys->doPhysDel.Listen(this, &HeroAnim::DoPhysx);
 }
 
 void HeroAnim::DoSwim() {

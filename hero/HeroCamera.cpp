@@ -14,12 +14,7 @@ void HeroCamera::Start() {
   hero = &GetTransform();
   Log& log = GetWorld().log;
   hClimb = GetComponent<HeroClimb>();
-  if (hClimb) {
-    Ref<HeroCamera> self(this);
-    hClimb->doClimbDel.Add([self](const std::string& s) {
-      if (self) self->DoClimb(s);
-    });
-  }
+  if (hClimb) hClimb->doClimbDel.Listen(this, &HeroCamera::DoClimb);
   if (cam) {
     Vector3 angles = cam->EulerAngles();
     xAngl = angles.y;

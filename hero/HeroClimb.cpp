@@ -516,7 +516,7 @@ void HeroClimb::Enter(ClimbState state, const char* event) {
 
 void HeroClimb::Grip(bool held) {
   if (rb) rb->SetKinematic(held);
-  if (hMove) hMove->canMove = !held;
+  if (hMove) hMove->AllowMove(!held);
 }
 
 bool HeroClimb::Grounded() const { return hMove && hMove->grounded; }

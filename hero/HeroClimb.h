@@ -100,6 +100,8 @@ class HeroClimb : public Behaviour {
   void CheckLedge();
 
   void ExitClimb();
+  // Whether a grab may start: the ragdoll takes it away while the body is loose.
+  void AllowClimb(bool allowed) { canClimb = allowed; }
   void WallJump();
   void LedgeJump();
   void WallClimb();

@@ -29,28 +29,13 @@ void HeroMotor::Start() {
   hero = &GetTransform();
   hAnim = GetComponent<HeroAnim>();
   if (hAnim) {
-    Ref<HeroMotor> self(this);
-    hAnim->doSpeedDel.Add([self](float f) {
-      if (self) self->DoSetSpeed(f);
-    });
-    hAnim->doSwitchDel.Add([self](bool b) {
-      if (self) self->DoSwitch(b);
-    });
+    hAnim->doSpeedDel.Listen(this, &HeroMotor::DoSetSpeed);
+    hAnim->doSwitchDel.Listen(this, &HeroMotor::DoSwitch);
   }
   hClimb = GetComponent<HeroClimb>();
-  if (hClimb) {
-    Ref<HeroMotor> self(this);
-    hClimb->doClimbDel.Add([self](const std::string& s) {
-      if (self) self->DoReset(s);
-    });
-  }
+  if (hClimb) hClimb->doClimbDel.Listen(this, &HeroMotor::DoReset);
   hPhys = GetComponent<HeroPhysic>();
-  if (hPhys) {
-    Ref<HeroMotor> self(this);
-    hPhys->doPhysDel.Add([self](const std::string& s) {
-      if (self) self->DoReset(s);
-    });
-  }
+  if (hPhys) hPhys->doPhysDel.Listen(this, &HeroMotor::DoReset);
   if (!guisSkriptt)
     log.Error("HeroMotor on \"{}\": guisSkriptt (the HUD) is not set; only keys and sticks move the hero",
               Owner().Path());
@@ -119,7 +104,7 @@ void HeroMotor::ModeKeys() {
     if (!hAnim || InCombat() || hAnim->isWeaponDraw) return;
     int next = static_cast<int>(hAnim->weaponState) + 1;
     if (next > static_cast<int>(HeroAnim::WeaponState::None)) next = static_cast<int>(HeroAnim::WeaponState::Unarmed);
-    hAnim->weaponState = static_cast<HeroAnim::WeaponState>(next);
+    hAnim->SelectWeapon(static_cast<HeroAnim::WeaponState>(next));
     doSwitchWeapDel.Raise();
   }
 }

@@ -74,13 +74,17 @@ class HeroMotor : public Behaviour {
   Ref<guiskript> guisSkriptt;
 
   bool Grounded() const { return grounded; }
+  // Whether input may move the hero: climbing holds, the ragdoll and the water take it away.
+  void AllowMove(bool allowed) { canMove = allowed; }
+  // The stance the sword control puts the hero in as it draws or holsters.
+  void TakeStance(MoveState stance) { moveState = stance; }
 
   // Channel handlers.
   void DoSetSpeed(float f);
   void DoSwitch(bool b);
   void DoReset(const std::string& s);
 
-  void utok();
+  void utok();  // "attack": the Attack button toggles the combat stance
   // Forward, bent downhill where the ground falls away ahead by more than 22 degrees.
   Vector3 ForwardVec(const RaycastHit& hit) const;
 

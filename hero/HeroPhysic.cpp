@@ -77,13 +77,13 @@ void HeroPhysic::OnCollisionEnter(const Collision& c) {
 void HeroPhysic::StartRagdoll() {
   start = true;
   Vector3 v = rb ? rb->Velocity() * velocityMultip : Vec3::zero;
-  if (hMotion) hMotion->useProceduralMotions = false;
+  if (hMotion) hMotion->AllowProceduralMotions(false);
   if (clips) clips->SetEnabled(false);
   if (hClimb) {
     hClimb->ExitClimb();
-    hClimb->canClimb = false;
+    hClimb->AllowClimb(false);
   }
-  if (hMove) hMove->canMove = false;
+  if (hMove) hMove->AllowMove(false);
   isRagdoll = true;
   doPhysDel.Raise("Start");
   SetBonesFree(true, {v.x, v.y - extraFall, v.z});
@@ -92,9 +92,9 @@ void HeroPhysic::StartRagdoll() {
 
 void HeroPhysic::EndRagdoll() {
   end = true;
-  if (hMotion) hMotion->useProceduralMotions = true;
-  if (hClimb) hClimb->canClimb = true;
-  if (hMove) hMove->canMove = true;
+  if (hMotion) hMotion->AllowProceduralMotions(true);
+  if (hClimb) hClimb->AllowClimb(true);
+  if (hMove) hMove->AllowMove(true);
   isRagdoll = false;
   if (clips) clips->SetEnabled(true);
   doPhysDel.Raise("End");

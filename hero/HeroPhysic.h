@@ -55,6 +55,8 @@ class HeroPhysic : public Behaviour {
   void Update() override;
   void OnCollisionEnter(const Collision& c) override;
 
+  // The ragdoll ends at the next frame: the water brought the body to rest.
+  void RequestEnd() { end = true; }
   void StartRagdoll();
   void EndRagdoll();
   void RecenterHero();

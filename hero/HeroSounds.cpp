@@ -16,12 +16,9 @@ void HeroSounds::Start() {
   body = GetComponent<RigidBody>();
   if (!source) GetWorld().log.Warning("HeroSounds on \"{}\": no audio source; the hero is silent", Owner().Path());
   if (motor) {
-    Ref<HeroSounds> self(this);  // the motor may outlive this component
-    motor->doJumpDel.Add([self] {
-      if (self) self->Play(self->jump);
-    });
-    motor->doEvadeDel.Add([self](const std::string& key) {
-      if (self && key != " ") self->Play(self->roll);
+    motor->doJumpDel.Listen(this, [this] { Play(jump); });
+    motor->doEvadeDel.Listen(this, [this](const std::string& key) {
+      if (key != " ") Play(roll);
     });
   }
   if (anim) lastState = anim->mainState;

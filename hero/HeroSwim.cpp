@@ -38,9 +38,8 @@ void HeroSwim::Start() {
   hPhys = GetComponent<HeroPhysic>();
   if (hPhys) {
     // A ragdoll that left the water gets its gravity back when it ends.
-    Ref<HeroSwim> self(this);
-    hPhys->doPhysDel.Add([self](const std::string& s) {
-      if (self && s == "End" && !self->isSwimming && self->rb) self->rb->SetUseGravity(true);
+    hPhys->doPhysDel.Listen(this, [this](const std::string& s) {
+      if (s == "End" && !isSwimming && rb) rb->SetUseGravity(true);
     });
   }
   hCam = GetComponent<HeroCamera>();
@@ -61,7 +60,7 @@ void HeroSwim::OnTriggerEnter(Collider& other) {
   if (other.Owner().name != "WaterTrigger") return;
   isSwimming = true;
   distY = other.WorldBounds().Max().y;
-  if (hMove) hMove->canMove = false;
+  if (hMove) hMove->AllowMove(false);
   if (rb) rb->SetUseGravity(false);
   StartRoutine(LateFX("FX_Splash", 0));
   if (surfSplash) surfSplash->SetActive(true);
@@ -73,7 +72,7 @@ void HeroSwim::OnTriggerExit(Collider& other) {
   distY = 0;
   // A ragdoll leaving the water gets its control back when it ends.
   if (!Ragdoll()) {
-    if (hMove && !Climbing()) hMove->canMove = true;
+    if (hMove && !Climbing()) hMove->AllowMove(true);
     if (rb) rb->SetUseGravity(true);
   }
   if (surfSplash) surfSplash->SetActive(false);
@@ -142,7 +141,7 @@ void HeroSwim::WaterRagdoll() {
   }
   if (!rootB || !hPhys) return;
   if (auto* root = rootB->Owner().GetComponent<RigidBody>(); root && SqrMagnitude(root->Velocity()) < restSqrSpeed)
-    hPhys->end = true;
+    hPhys->RequestEnd();
 }
 
 void HeroSwim::FXWaterSurf() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "hero/HeroEvents.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/services/Device.h"
@@ -18,7 +19,16 @@ constexpr std::array<std::string_view, 4> quietScenes = {"mainMenu", "shop", "pr
 
 }  // namespace
 
-void InterstitialAd::Awake() { _adUnitId = Device::IsIOS(GetWorld()) ? _iOsAdUnitId : _androidAdUnitId; }
+void InterstitialAd::Awake() {
+  _adUnitId = Device::IsIOS(GetWorld()) ? _iOsAdUnitId : _androidAdUnitId;
+  HeroEvents& hero = GetWorld().System<HeroEvents>();
+  hero.died.Listen(this, &InterstitialAd::LevelOver);
+  hero.levelEnded.Listen(this, [this](int32_t) { LevelOver(); });
+}
+
+void InterstitialAd::LevelOver() {
+  if (Owner().ActiveInHierarchy() && !Owner().IsBeingDestroyed()) ShowAd();
+}
 
 void InterstitialAd::OnSceneLoaded(const std::string& sceneName, int) {
   for (std::string_view quiet : quietScenes)

@@ -15,14 +15,16 @@ class InterstitialAd : public Behaviour, public AdsLoadListener, public AdsShowL
   std::string _adUnitId;  // the placement in use
   bool reklamaa = false;  // "an ad": one was shown less than 60 seconds ago
 
-  // Runs when the object enters the world; picks the placement of this device.
+  // Runs when the object enters the world; picks the placement of this device and listens for
+  // the hero's death and level end, in every level to come.
   void Awake() override;
   // After each scene load, while enabled; the scene's objects have woken.
   void OnSceneLoaded(const std::string& sceneName, int buildIndex) override;
 
   void LoadAd();
-  void ShowAd();     // asked for by the level rules at a death or a level end
-  void reklamaOn();  // the window is over: the next request may show
+  void ShowAd();
+  void LevelOver();  // a death or a level end: an ad, while this object is active
+  void reklamaOn();  // "ad on": the window is over, the next request may show
 
   void OnAdLoaded(const std::string& placementId) override;
   void OnAdFailedToLoad(const std::string& placementId, AdsLoadError error, const std::string& message) override;

@@ -1,10 +1,10 @@
 #include "game/ads/Poutac.h"
 
-#include "game/StoreKeys.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/services/UriOpener.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 
 namespace sg {
 namespace {

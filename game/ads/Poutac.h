@@ -18,14 +18,15 @@ namespace sg {
 
 class SceneObject;
 
+// Poutac ("eye-catcher"): the cross-promotion banner that rotates the maker's other games.
 class Poutac : public Behaviour {
  public:
-  std::vector<Ref<SceneObject>> poutac;  // banner slots; a switched-off slot is emptied at run time
+  std::vector<Ref<SceneObject>> poutac;  // "eye-catchers": banner slots; a switched-off slot is emptied at run time
   std::vector<std::string> ID_hry;       // "game ids": each slot's store id, same order
   int32_t Index = 0;                     // slot now shown
   int32_t Index2 = 0;                    // last value written under "indexNahoda"
   int32_t PocetPoutacu = 0;              // "number of banners": slots
-  int32_t PoutacIndex = 0;               // "poutac" as read when waking
+  int32_t PoutacIndex = 0;               // "banner index": key "poutac" as read when waking
   bool amazon = false;                   // build for the other store: the rotator stays idle
   bool reset = false;                    // forget the stored rotation and clicks when waking
   bool tizen = false;                    // build for the Tizen store: its link scheme
@@ -38,10 +39,10 @@ class Poutac : public Behaviour {
   // When hidden or disabled: the pending rotation is dropped.
   void OnDisable() override;
 
-  void Odkliknuto();  // "clicked": the banner's button
-  void invisible();   // hides the rotator
-  void poutacRandom();
-  void Kontrola();  // "check": skips empty slots
+  void Odkliknuto();    // "clicked": the banner's button
+  void invisible();     // hides the rotator
+  void poutacRandom();  // "banner random": marks the rotation as run, so the next start steps on
+  void Kontrola();      // "check": skips empty slots
   void ShowAd();
   void NextReklama();  // "next ad"
 

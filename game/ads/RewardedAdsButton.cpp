@@ -1,10 +1,10 @@
 #include "game/ads/RewardedAdsButton.h"
 
-#include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 
 namespace sg {
 namespace {

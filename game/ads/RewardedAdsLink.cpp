@@ -1,10 +1,10 @@
 #include "game/ads/RewardedAdsLink.h"
 
-#include "game/StoreKeys.h"
 #include "game/ads/RewardedAdsButton.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 #include "platform/ui/UILabel.h"
 
 namespace sg {

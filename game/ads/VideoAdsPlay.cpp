@@ -1,9 +1,9 @@
 #include "game/ads/VideoAdsPlay.h"
 
-#include "game/StoreKeys.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 
 namespace sg {
 namespace {

@@ -20,7 +20,7 @@ class VideoAdsPlay : public Behaviour {
   // After each scene load, while enabled.
   void OnSceneLoaded(const std::string& sceneName, int buildIndex) override;
 
-  void reklamka();
+  void reklamka();  // "little ad": shows the video ad
   void ShowRewardedAd();
   void HandleShowResult(ShowResult result);
 };

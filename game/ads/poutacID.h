@@ -6,6 +6,7 @@
 
 namespace sg {
 
+// poutacID ("banner id"): the store id that one banner slot links to.
 class poutacID : public Component {
  public:
   std::string ID_hry;  // "game id"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "game/StoreKeys.h"
 #include "game/hud/LoadingIndicator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 #include "platform/ui/UILabel.h"
 
 namespace sg {

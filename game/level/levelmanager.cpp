@@ -1,10 +1,10 @@
 #include "game/level/levelmanager.h"
 
-#include "game/StoreKeys.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 
 namespace sg {
 namespace {

@@ -15,15 +15,15 @@ struct SkyMaterial;
 
 class levelmanager : public Behaviour {
  public:
-  Ref<SceneObject> hrac;                                // the hero
-  std::vector<Ref<Transform>> spawnpointy;              // spawn points; 0 to 3 are used
-  std::vector<Ref<SceneObject>> levely;                 // content groups; slot n - 1 is level n
-  std::vector<std::shared_ptr<SkyMaterial>> materialy;  // skies; 0 to 3 are used
-  Ref<SceneObject> zacatek;                             // the start banner
+  Ref<SceneObject> hrac;                                // "player": the hero
+  std::vector<Ref<Transform>> spawnpointy;              // "spawn points"; 0 to 3 are used
+  std::vector<Ref<SceneObject>> levely;                 // "levels": content groups; slot n - 1 is level n
+  std::vector<std::shared_ptr<SkyMaterial>> materialy;  // "materials": skies; 0 to 3 are used
+  Ref<SceneObject> zacatek;                             // "start": the start banner
 
   // Runs once when the game scene starts; the hero and the groups exist, none has started.
   void Start() override;
-  void zacatek2();  // hides the start banner
+  void zacatek2();  // "start 2": hides the start banner
 };
 
 }  // namespace sg

@@ -2,13 +2,13 @@
 
 #include "game/hud/LoadingIndicator.h"
 
-#include "game/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/services/Device.h"
 #include "platform/services/UriOpener.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISlider.h"

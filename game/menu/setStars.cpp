@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/StoreKeys.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreKeys.h"
 
 namespace sg {
 namespace {

@@ -13,11 +13,12 @@ class SceneObject;
 class setStars : public Behaviour {
  public:
   int32_t level = 0;                     // the level this stands for, 1 to 12
-  std::vector<Ref<SceneObject>> hvezdy;  // star icons, in order
+  std::vector<Ref<SceneObject>> hvezdy;  // "stars": the star icons, in order
 
   // Runs once when it starts; the icons exist.
   void Start() override;
-  // Shows as many icons as the integer stored under key j says, no more than there are.
+  // "activation": shows as many icons as the integer stored under key j says, no more than
+  // there are.
   void aktivace(const std::string& j);
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "platform/geometry/Mesh.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Mesh.h"
 
 namespace sg {
 

@@ -15,6 +15,7 @@
 
 #include "platform/core/ContentName.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/render/Material.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Texture.h"
 
@@ -350,11 +351,13 @@ class ModelReader {
         throw ReadError{what + ": its indices are not whole triangles"};
       sub.indexCount = static_cast<int>(mesh.triangles.size()) - sub.firstIndex;
       bool singleSided = false;
+      Material look;
       if (primitive.material >= 0) {
         const gltf::Material& m = At(file.materials, primitive.material, what + ": material");
-        sub.material = ReadMaterial(m, where + ": material \"" + m.name + "\"");
+        look = ReadMaterial(m, where + ": material \"" + m.name + "\"");
         singleSided = !m.doubleSided;
       }
+      sub.material = std::make_shared<const Material>(std::move(look));
       mesh.closed = (p == 0 || mesh.closed) && singleSided;
       mesh.subMeshes.push_back(std::move(sub));
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace sg {
 

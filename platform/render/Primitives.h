@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace sg::Primitives {
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 
 namespace sg {
 

@@ -63,7 +63,7 @@ std::vector<Color> ShownColours(const Renderer& r) {
   std::map<std::array<uint8_t, 3>, int> triangles;
   int total = 0;
   for (const SubMesh& part : mesh->subMeshes) {
-    const Texture* image = part.material.image.get();
+    const Texture* image = part.material->image.get();
     if (!image || mesh->uv.empty()) continue;
     for (int i = part.firstIndex; i < part.firstIndex + part.indexCount; i += 3, ++total) {
       Vector2 uv = mesh->uv[static_cast<size_t>(mesh->triangles[static_cast<size_t>(i)])];

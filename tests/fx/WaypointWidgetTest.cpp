@@ -188,7 +188,10 @@ TEST_P(OffScreenPlacementTest, ClampedToTheMarginWithTheArrowTowardTheTarget) {
     ASSERT_TRUE(off->m_Arrow) << c.name;
     EXPECT_NEAR(off->m_Arrow->m_Rotation, c.rotation, 1e-3f) << c.name;
     EXPECT_TRUE(Drawn(on).empty()) << c.name;
-    EXPECT_EQ(Drawn(off).size(), 3u) << c.name;  // icon, distance, countdown
+    EXPECT_EQ(Drawn(off).size(), 4u) << c.name;  // icon, name, distance, countdown
+    // The texts stack on the side of the icon away from the arrow.
+    for (const ScreenText* t : {off->m_Label.Get(), off->m_Distance.Get(), off->m_Timer.Get()})
+      EXPECT_EQ(t->pixelOffset.y < 0, std::fabs(c.rotation) < 90) << c.name << ": " << t->Owner().name;
 
     // The arrow is drawn once, turned about the widget's point so that it lies toward the target.
     std::vector<GUICommand> drawn = Textures();
@@ -261,7 +264,7 @@ TEST_F(WaypointWidgetTest, MarkersMadeTheWayALevelMakesThemShowWhatTheirOwnersSe
   EXPECT_EQ(DrawnText(nextOn, "Checkpoint")->color.a, 1);
   EXPECT_EQ(DrawnTexts(nextOn), (std::vector<std::string>{"Checkpoint", "40m"})) << "a checkpoint has no countdown";
 
-  EXPECT_EQ(DrawnTexts(countdownOff), (std::vector<std::string>{"201m", "0:12"}));
+  EXPECT_EQ(DrawnTexts(countdownOff), (std::vector<std::string>{"", "201m", "0:12"})) << "it has no name";
   countdown->timer = 9.5f;
   countdown->fontColor = {1, 0, 0, 1};
   Frames(1);

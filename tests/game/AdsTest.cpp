@@ -13,6 +13,7 @@
 #include "game/ads/RewardedAdsButton.h"
 #include "game/ads/RewardedAdsLink.h"
 #include "game/ads/VideoAdsPlay.h"
+#include "hero/HeroEvents.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Advertisement.h"
@@ -155,6 +156,27 @@ TEST_F(AdsTest, InterstitialsShowAtMostOncePerMinuteOfGameTime) {
   interstitial->ShowAd();
   EXPECT_EQ(ads.ShowRequests(), 2);
   EXPECT_EQ(Logged("showAd3").size(), 4u);
+}
+
+// The level rules raise the hero's death and level end; the ad object, kept across scene loads,
+// hears them in every level, but not while it is switched off.
+TEST_F(AdsTest, TheHerosDeathAndLevelEndAskForAnInterstitialWhileTheAdObjectIsActive) {
+  MakeAds();
+  Seconds(2);
+  HeroEvents& hero = world.System<HeroEvents>();
+  hero.died.Raise();
+  EXPECT_EQ(ads.ShowRequests(), 1);
+  Seconds(61);
+  hero.levelEnded.Raise(3);
+  EXPECT_EQ(ads.ShowRequests(), 2);
+  Seconds(61);
+  interstitial->Owner().SetActive(false);
+  hero.died.Raise();
+  hero.levelEnded.Raise(0);
+  EXPECT_EQ(Logged("showAd3").size(), 2u);
+  interstitial->Owner().SetActive(true);
+  hero.died.Raise();
+  EXPECT_EQ(ads.ShowRequests(), 3);
 }
 
 TEST_F(AdsTest, TheInterstitialLoadsAgainAfterEachOutcome) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/InterstitialAd.h"
 #include "hero/HeroAnimFixture.h"
+#include "hero/HeroEvents.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
@@ -15,17 +15,25 @@
 namespace sg {
 namespace {
 
-// The interstitial component, counting the ads the level asks for instead of showing them.
-class AdProbe : public InterstitialAd {
+// Stands for the ads: counts the deaths and level ends the rules raise, with each end's stars.
+class LevelListener : public Behaviour {
  public:
   int shown = 0;
-  void ShowAd() { ++shown; }
+  std::vector<int32_t> endStars;
+  void Awake() override {
+    HeroEvents& events = GetWorld().System<HeroEvents>();
+    events.died.Listen(this, [this] { ++shown; });
+    events.levelEnded.Listen(this, [this](int32_t stars) {
+      ++shown;
+      endStars.push_back(stars);
+    });
+  }
 };
-SG_COMPONENT(AdProbe, InterstitialAd) { t.Method("ShowAd", &AdProbe::ShowAd); }
+SG_COMPONENT(LevelListener, Behaviour) {}
 
 // The hero with the ten level slots (7 and 8 are HUD objects, shown; the others hidden), a
-// one-shot source with a star sound and a hint sound of different constant levels, and an ad
-// component in the scene.
+// one-shot source with a star sound and a hint sound of different constant levels, and a
+// listener for what the rules tell the game.
 class HeroAnimLevelTest : public test::HeroAnimFixture {
  protected:
   static constexpr float starLevel = 0.25f;
@@ -40,7 +48,7 @@ class HeroAnimLevelTest : public test::HeroAnimFixture {
     source = hero->AddComponent<AudioSource>();
     source->playOnAwake = false;
     anim->zvuk = {Tone("star", starLevel), Tone("hint", hintLevel)};
-    ads = world.CreateObject("Ads").AddComponent<AdProbe>();
+    ads = world.CreateObject("Ads").AddComponent<LevelListener>();
   }
   static std::shared_ptr<AudioClip> Tone(const std::string& name, float level) {
     return AudioClip::Create(name, std::vector<float>(44100, level), 1, 44100);
@@ -67,7 +75,7 @@ class HeroAnimLevelTest : public test::HeroAnimFixture {
   KeyValueStore& Store() { return world.Store(); }
 
   AudioSource* source = nullptr;
-  AdProbe* ads = nullptr;
+  LevelListener* ads = nullptr;
 };
 
 TEST_F(HeroAnimLevelTest, AStarCountsIsRemovedAndPlaysTheStarSound) {
@@ -156,6 +164,7 @@ TEST_F(HeroAnimLevelTest, TheEndStoresTheBestStarCountAndShowsTheRunsStars) {
     EXPECT_FALSE(Shown(5));
   }
   EXPECT_EQ(ads->shown, static_cast<int>(std::size(cases)));
+  EXPECT_EQ(ads->endStars, (std::vector<int32_t>{0, 0, 0, 1, 2, 3}));
   EXPECT_EQ(world.time.TimeScale(), 1.0f);
 }
 
@@ -201,7 +210,7 @@ TEST_F(HeroAnimLevelTest, TheTwentiethHitKillsAndTimeFreezesSixTenthsOfASecondLa
   EXPECT_EQ(ads->shown, 2);
 }
 
-TEST_F(HeroAnimLevelTest, ALevelWithoutAnAdComponentOrSlotsStillRunsItsRules) {
+TEST_F(HeroAnimLevelTest, ALevelWithoutListenersOrSlotsStillRunsItsRules) {
   world.Destroy(&ads->Owner());
   anim->objekty.clear();
   Frames(1);
@@ -219,7 +228,7 @@ TEST_F(HeroAnimLevelTest, ALevelWithoutAnAdComponentOrSlotsStillRunsItsRules) {
 // Hits come from the enemies' attack, which calls utok by name on its target's component.
 TEST_F(HeroAnimLevelTest, HitsAndTheDeathFreezeAreCallableByName) {
   Frames(1);
-  for (const char* m : {"utok", "showAd", "vypniSkokLabel", "pausee"}) EXPECT_TRUE(anim->Type().FindMethod(m)) << m;
+  for (const char* m : {"utok", "vypniSkokLabel", "pausee"}) EXPECT_TRUE(anim->Type().FindMethod(m)) << m;
   anim->Type().FindMethod("utok")->call(*anim, {}, nullptr);
   EXPECT_EQ(anim->zivoty, 95);
 }

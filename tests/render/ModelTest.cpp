@@ -37,7 +37,7 @@ TEST_F(ModelTest, ReadsMeshesMaterialsAndSkins) {
   EXPECT_EQ((std::vector<int>{0, 1, 2}), crate.triangles);
   EXPECT_FALSE(crate.Skinned());
   ASSERT_EQ(1u, crate.subMeshes.size());
-  const Material& paint = crate.subMeshes[0].material;
+  const Material& paint = *crate.subMeshes[0].material;
   EXPECT_EQ((Color{1, 0, 0, 0.8f}), paint.color);
   ASSERT_TRUE(paint.image);
   EXPECT_EQ(2, paint.image->Width());

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/geometry/Mesh.h"
 #include "platform/math/Math.h"
-#include "platform/render/Mesh.h"
 #include "tools/checkcontent/ContentCheck.h"
 
 namespace sg::check {

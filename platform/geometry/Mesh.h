@@ -1,18 +1,22 @@
 #pragma once
+// Triangle meshes: the data that drawing and collision share. How a run of triangles looks
+// (Material) is render's; a mesh only holds it.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 
 namespace sg {
+
+struct Material;
 
 // A run of a mesh's triangles drawn with one material of the model it came from.
 struct SubMesh {
   int firstIndex = 0;  // into Mesh::triangles
   int indexCount = 0;
-  Material material;
+  std::shared_ptr<const Material> material;  // never empty in a loaded model
 };
 
 // Up to four bones that move a vertex, with weights that add up to 1.
