@@ -83,5 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "scenarios/level10-spawn0.json: a death volume near frame"}),
     [](const ::testing::TestParamInfo<MovedCase>& info) { return std::string(info.param.name); });
 
+TEST(SharedPartTest, CountsTheLengthThatRunsAlongTheOtherPath) {
+  std::vector<Vector3> straight, beside, away;
+  for (int i = 0; i <= 100; ++i) {
+    straight.push_back({0, 0, static_cast<float>(i)});
+    beside.push_back({2.5f, 0, static_cast<float>(i)});
+    away.push_back({i < 30 ? 2.5f : 10.0f, 0, static_cast<float>(i)});  // leaves after 30 m
+  }
+  EXPECT_FLOAT_EQ(SharedPart(straight, beside, 3), 1);
+  EXPECT_NEAR(SharedPart(straight, away, 3), 0.3f, 0.02f);
+  EXPECT_FLOAT_EQ(SharedPart(straight, {{0, 4, 50}}, 3), 0);  // above it is not along it
+}
+
 }  // namespace
 }  // namespace sg::check

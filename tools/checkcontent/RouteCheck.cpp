@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "game/level/Prompt.h"
 #include "hero/HeroAnim.h"
@@ -114,6 +115,35 @@ bool Play(const std::filesystem::path& contentRoot, int level, Played& out, std:
   return true;
 }
 
+// The points of a path by the cell of a grid `reach` wide they lie in, so that the points within
+// `reach` of a place are found in the 27 cells round it.
+class PointGrid {
+ public:
+  PointGrid(const std::vector<Vector3>& points, float reach) : reach(reach) {
+    for (const Vector3& p : points) cells[Key(Cell(p.x), Cell(p.y), Cell(p.z))].push_back(p);
+  }
+  bool AnyWithin(const Vector3& p) const {
+    for (int64_t x = Cell(p.x) - 1; x <= Cell(p.x) + 1; ++x)
+      for (int64_t y = Cell(p.y) - 1; y <= Cell(p.y) + 1; ++y)
+        for (int64_t z = Cell(p.z) - 1; z <= Cell(p.z) + 1; ++z) {
+          auto found = cells.find(Key(x, y, z));
+          if (found == cells.end()) continue;
+          for (const Vector3& q : found->second)
+            if (Distance(p, q) <= reach) return true;
+        }
+    return false;
+  }
+
+ private:
+  int64_t Cell(float v) const { return static_cast<int64_t>(std::floor(v / reach)); }
+  static int64_t Key(int64_t x, int64_t y, int64_t z) {
+    return (x & 0xfffff) | (y & 0xfffff) << 20 | (z & 0xfffff) << 40;
+  }
+
+  float reach;
+  std::unordered_map<int64_t, std::vector<Vector3>> cells;
+};
+
 }  // namespace
 
 float Apart(const Vector3& p, const Bounds& box) {
@@ -133,6 +163,17 @@ float Travelled(const std::vector<Vector3>& path, size_t from, size_t to) {
   float length = 0;
   for (size_t i = from + 1; i <= to && i < path.size(); ++i) length += Distance(path[i - 1], path[i]);
   return length;
+}
+
+float SharedPart(const std::vector<Vector3>& path, const std::vector<Vector3>& other, float reach) {
+  PointGrid near(other, reach);
+  float length = 0, shared = 0;
+  for (size_t i = 1; i < path.size(); ++i) {
+    float step = Distance(path[i - 1], path[i]);
+    length += step;
+    if (near.AnyWithin(path[i])) shared += step;
+  }
+  return length > 0 ? shared / length : 0;
 }
 
 std::vector<Fault> CheckRoutes(const std::filesystem::path& contentRoot) {

@@ -22,5 +22,9 @@ size_t NearestFrame(const std::vector<Vector3>& path, const Bounds& box);
 float Apart(const Vector3& p, const Bounds& box);
 // Metres travelled along `path` from frame `from` to frame `to`.
 float Travelled(const std::vector<Vector3>& path, size_t from, size_t to);
+// The part of `path`'s length, 0 to 1, travelled within `reach` of some point of `other`: two
+// levels play the same course when more than half of either one's path lies within 3 m of the
+// other's (a level may pass through a place another uses).
+float SharedPart(const std::vector<Vector3>& path, const std::vector<Vector3>& other, float reach);
 
 }  // namespace sg::check
