@@ -53,6 +53,7 @@ void HeroAnim::OnTriggerEnter(Collider& other) {
   if (name == "EndGameTRigger") {
     finished = true;
     if (hMotor) hMotor->AllowMove(false);
+    SetActive(Level(jumpHint), false);
     SetActive(Level(levelPanel), true);
     KeyValueStore& store = GetWorld().Store();
     std::string key = keys::BestStars(store.GetInt(keys::level));

@@ -1,5 +1,6 @@
 // HeroAnim in water and as a ragdoll: the channel subscriptions and the swim clips.
 #include "hero/HeroAnim.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroPhysic.h"
 #include "hero/HeroSwim.h"
@@ -19,9 +20,8 @@ void HeroAnim::DoSwim() {
 }
 
 void HeroAnim::SwimMovement() {
-  // The input system's axes: the HUD's pads do not choose swim clips.
-  const Input& in = GetWorld().input;
-  const float h = in.GetAxis("Horizontal"), v = in.GetAxis("Vertical");
+  const Vector2 stroke = HeroInput::Of(GetWorld()).Stroke();
+  const float h = stroke.x, v = stroke.y;
   if (h == 0 && v == 0)
     Fade("swim", 0.5f);
   else if (v != 0)

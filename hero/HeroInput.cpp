@@ -15,12 +15,17 @@ class HeroInputRecord : public WorldSystem {
 
 HeroInput Gather(const Input& input) {
   HeroInput in;
-  in.moveHorizontal = input.AxisOverPad("Horizontal", input.GetVirtualAxis(pads::moveRight, pads::moveLeft));
-  in.moveVertical = input.AxisOverPad("Vertical", input.GetVirtualAxis(pads::moveForward, pads::moveBackward));
-  in.turn = input.AxisOverPad("Horizontal", input.GetVirtualAxis(pads::lookRight, pads::lookLeft));
+  in.movePad = {input.GetVirtualAxis(pads::moveRight, pads::moveLeft),
+                input.GetVirtualAxis(pads::moveForward, pads::moveBackward)};
+  in.lookPadHorizontal = input.GetVirtualAxis(pads::lookRight, pads::lookLeft);
+  in.moveHorizontal = input.AxisOverPad("Horizontal", in.movePad.x);
+  in.moveVertical = input.AxisOverPad("Vertical", in.movePad.y);
+  in.turn = input.AxisOverPad("Horizontal", in.lookPadHorizontal);
   in.pitch = input.AxisOverPad("Mouse Y", input.GetVirtualAxis(pads::lookForward, pads::lookBackward));
   in.pull = input.GetVirtualButton(pads::pull);
 
+  in.horizontal = input.GetAxis("Horizontal");
+  in.vertical = input.GetAxis("Vertical");
   in.horizontalRaw = input.GetAxisRaw("Horizontal");
   in.verticalRaw = input.GetAxisRaw("Vertical");
   in.mouseX = input.GetAxis("Mouse X");

@@ -9,6 +9,8 @@
 //   climbing   moveHorizontal, moveVertical, pull, down.e, eHeld
 //   animation  moveHorizontal, moveVertical (the climbing clips)
 //   ragdoll    pull, down.e
+//   swimming   Stroke() and SwimTurn(): horizontal, vertical, mouseX; where they are still,
+//              the pads alone (movePad, lookPadHorizontal), so that a phone can swim
 //   camera     down.one/two/three, pitch, shiftHeld, mouseX, mouseY, scrollWheel
 //   prompts    moveHorizontal (game/level/Prompt: the shimmy along an edge)
 //
@@ -36,13 +38,16 @@ inline constexpr const char* pull = "Pull";  // grabbing, climbing, getting up: 
 struct HeroInput {
   // From the HUD's controls: a pad's -1, 0 or +1, unless a stick or key is deflected beyond
   // Input::padDeadZone on the axis that overrides it.
-  float moveHorizontal = 0;  // pad 1, overridden by "Horizontal"
-  float moveVertical = 0;    // pad 1, overridden by "Vertical"
-  float turn = 0;            // pad 2's horizontal, overridden by "Horizontal"
-  float pitch = 0;           // pad 2's vertical, overridden by "Mouse Y" (the look stick, the mouse)
-  bool pull = false;         // the pull button held
+  float moveHorizontal = 0;     // pad 1, overridden by "Horizontal"
+  float moveVertical = 0;       // pad 1, overridden by "Vertical"
+  float turn = 0;               // pad 2's horizontal, overridden by "Horizontal"
+  float pitch = 0;              // pad 2's vertical, overridden by "Mouse Y" (the look stick, the mouse)
+  bool pull = false;            // the pull button held
+  Vector2 movePad{0, 0};        // pad 1 alone, each of x and y -1, 0 or +1
+  float lookPadHorizontal = 0;  // pad 2's horizontal alone
 
   // From the input system.
+  float horizontal = 0, vertical = 0;        // the smoothed axes as they stand
   float horizontalRaw = 0, verticalRaw = 0;  // -1, 0 or +1
   float mouseX = 0, mouseY = 0, scrollWheel = 0;
   bool fire1Held = false, jumpHeld = false;
@@ -54,6 +59,12 @@ struct HeroInput {
     bool leftShift = false, x = false, v = false, c = false, q = false, e = false;
     bool one = false, two = false, three = false;
   } down;
+
+  // The swimmer's stroke (x sideways, y forward): the axes as they stand, or where they are
+  // still the move pad, so that a phone can swim.
+  Vector2 Stroke() const { return {horizontal != 0 ? horizontal : movePad.x, vertical != 0 ? vertical : movePad.y}; }
+  // The swimmer's turn: the mouse, or where it is still pad 2.
+  float SwimTurn() const { return mouseX != 0 ? mouseX : lookPadHorizontal; }
 
   // This frame's record of the world's input, gathered at its first read in the frame.
   static const HeroInput& Of(World& world);

@@ -1,5 +1,7 @@
 #include "hero/HeroSwim.h"
 
+#include "hero/HeroInput.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 #include "hero/HeroCamera.h"
 #include "hero/HeroClimb.h"
 #include "hero/HeroEffects.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroPhysic.h"
 #include "platform/core/World.h"
@@ -104,12 +107,13 @@ void HeroSwim::Floating() {
 }
 
 void HeroSwim::MoveDive() {
-  const World& world = GetWorld();
-  const Input& input = world.input;
-  const float mouse = input.GetAxis("Mouse X");
-  if (mouse != 0)
-    hero->RotateAround(hero->Position(), hero->Up(), mouse * world.time.FixedDeltaTime() * rotationSpeed * Rad2Deg);
-  const float h = input.GetAxis("Horizontal"), v = input.GetAxis("Vertical");
+  World& world = GetWorld();
+  const HeroInput& in = HeroInput::Of(world);
+  const float turn = in.SwimTurn();
+  if (turn != 0)
+    hero->RotateAround(hero->Position(), hero->Up(), turn * world.time.FixedDeltaTime() * rotationSpeed * Rad2Deg);
+  const Vector2 stroke = in.Stroke();
+  const float h = stroke.x, v = stroke.y;
   if (h == 0 && v == 0) return;
   // 90 is a level view; more looks down.
   const float alpha = cam ? std::nearbyint(Angle(cam->Forward(), hero->Up())) : 90.0f;

@@ -96,7 +96,8 @@ void Prompt::Update() {
   const Collider* volume = GetComponent<Collider>();
   bool inside = h && volume && volume->WorldBounds().Contains(h->GetTransform().Position() + Vector3{0, bodyMiddle, 0});
   bool answered = !inside && lastDoneAt >= 0 && now - lastDoneAt <= answerWindow;
-  if (!h || now - shownAt >= seconds || answered) {
+  // A won level's panel is not to be read through a prompt.
+  if (!h || h->finished || now - shownAt >= seconds || answered) {
     shown->Owner().SetActive(false);
     phase = Phase::Spent;
   }

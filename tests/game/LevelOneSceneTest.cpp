@@ -143,6 +143,7 @@ TEST_F(LevelOneTeaching, EachPromptShowsBeforeItsMoveAndGoesOnceDone) {
     }
   }
   EXPECT_TRUE(Active("HUD/LevelCompletePanel"));
+  EXPECT_FALSE(Active("HUD/Prompt")) << "no prompt over the panel";
   EXPECT_EQ(anim->counter, 3);
 }
 

@@ -214,8 +214,10 @@ TEST_F(HeroAnimLevelTest, TheTwentiethHitKillsAndTimeFreezesSixTenthsOfASecondLa
 // shows over the level-complete one.
 TEST_F(HeroAnimLevelTest, AWonLevelCannotBeLost) {
   Frames(1);
+  anim->OnTriggerEnter(Volume("JUMP DOWN TRIGGER"));
   anim->OnTriggerEnter(Volume("EndGameTRigger"));
   EXPECT_TRUE(Shown(1));
+  EXPECT_FALSE(Shown(9)) << "no hint over the panel";
   EXPECT_FALSE(motor->canMove) << "the keys move it no more";
   for (int hit = 1; hit <= 25; ++hit) anim->utok();
   anim->OnTriggerEnter(Volume("DEAD TRIGGER"));

@@ -155,18 +155,25 @@ TEST_F(HeroSwimTest, MouseXAloneTurnsInPlace) {
   EXPECT_LT(Magnitude(body->Velocity()), 0.01f);
 }
 
-// The swim clip follows the input system's axes; the HUD's pads do not choose it.
-TEST_F(HeroSwimTest, TheSwimClipFollowsTheKeys) {
+// The swim clip follows the keys, and on a phone the move pad: the pad strokes as W does, and
+// pad 2 turns as the mouse does.
+TEST_F(HeroSwimTest, TheKeysOrThePadsStrokeAndChooseTheClip) {
   struct Case {
     const char* name;
-    const char* key;  // null: none
-    bool pad;         // the HUD's forward pad held instead
+    const char* key;             // null: none
+    void (guiskript::*press)();  // a HUD pad held instead
+    void (guiskript::*release)();
     const char* clip;
+    bool moves;
   };
   const Case cases[] = {
-      {"no input", nullptr, false, "swim"}, {"W", "W", false, "swim_forwards"},
-      {"S", "S", false, "swim_backwards"},  {"A", "A", false, "swim_left"},
-      {"D", "D", false, "swim_right"},      {"the forward pad", nullptr, true, "swim"},
+      {"no input", nullptr, nullptr, nullptr, "swim", false},
+      {"W", "W", nullptr, nullptr, "swim_forwards", true},
+      {"S", "S", nullptr, nullptr, "swim_backwards", true},
+      {"A", "A", nullptr, nullptr, "swim_left", true},
+      {"D", "D", nullptr, nullptr, "swim_right", true},
+      {"the forward pad", nullptr, &guiskript::forward, &guiskript::forward2, "swim_forwards", true},
+      {"the left pad", nullptr, &guiskript::left, &guiskript::left2, "swim_left", true},
   };
   Float();
   auto* clips = hero->GetComponent<ClipPlayer>();
@@ -174,14 +181,21 @@ TEST_F(HeroSwimTest, TheSwimClipFollowsTheKeys) {
   for (const Case& c : cases) {
     Place({30, surface - 1.6f, 12}, 0);
     if (c.key) world.input.PressKey(c.key);
-    if (c.pad) hud->forward();
+    if (c.press) (hud->*c.press)();
     Frames(40);
     EXPECT_TRUE(clips->IsPlaying(c.clip)) << c.name;
     EXPECT_EQ(clips->Playing().front(), c.clip) << c.name;
+    EXPECT_EQ(Magnitude(body->Velocity()) > 0.5f, c.moves) << c.name;
     if (c.key) world.input.ReleaseKey(c.key);
-    if (c.pad) hud->forward2();
+    if (c.release) (hud->*c.release)();
     Frames(40);
   }
+
+  Place({30, surface - 1.6f, 12}, 0);
+  hud->RRright();
+  Frames(10);
+  hud->RRright2();
+  EXPECT_GT(hero->GetTransform().EulerAngles().y, 5) << "pad 2 turns the swimmer";
 }
 
 // The body's dive pitch eases toward the view's angle below level, up to 59 degrees just short
