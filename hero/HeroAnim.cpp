@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "hero/HeroClimb.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroMotor.h"
 #include "hero/HeroSwim.h"
 #include "platform/animation/ClipPlayer.h"
@@ -255,7 +256,7 @@ void HeroAnim::FixedUpdate() {
 void HeroAnim::LateUpdate() {
   if (!useMotions || !useProceduralMotions) return;
   const float dt = GetWorld().time.DeltaTime();
-  const Input& in = GetWorld().input;
+  const HeroInput& in = HeroInput::Of(GetWorld());
   const Vector3 v = XZVelo();
   Vector3 f = hero->Forward();
   f.y = 0;
@@ -263,11 +264,11 @@ void HeroAnim::LateUpdate() {
   float d = 0;
   if (Magnitude(v) >= 1.0f) {
     d = Angle(v, hero->Right()) <= Angle(v, -hero->Right()) ? angle : -angle;
-    if (std::abs(d) > 91 && in.GetAxisRaw("Vertical") < 0)
+    if (std::abs(d) > 91 && in.verticalRaw < 0)
       d += d > 0 ? -180.0f : 180.0f;
-    else if (std::abs(d) > 91 && v.z < 0 && in.GetAxisRaw("Horizontal") == 0)
+    else if (std::abs(d) > 91 && v.z < 0 && in.horizontalRaw == 0)
       d = 0;
-    if (Magnitude(v) >= runSpeed && in.GetAxisRaw("Horizontal") == 0) leanRot = Lerp(leanRot, d, dt * rotateSpeed);
+    if (Magnitude(v) >= runSpeed && in.horizontalRaw == 0) leanRot = Lerp(leanRot, d, dt * rotateSpeed);
   } else {
     leanRot = 0;
     currRot = Lerp(currRot, 0, dt * rotateSpeed);
@@ -303,7 +304,7 @@ void HeroAnim::Fall() {
 }
 
 void HeroAnim::JumpOff() {
-  if (GetWorld().input.GetKey("LeftShift")) inSprintJump = true;
+  if (HeroInput::Of(GetWorld()).shiftHeld) inSprintJump = true;
   const char* clip = inSprintJump ? "jump2" : "jump";
   if (!Playing(clip)) Fade(clip, 0.2f);
 }
@@ -362,26 +363,26 @@ void HeroAnim::Movement() {
 }
 
 void HeroAnim::Locomote(const Gait& g) {
-  const Input& in = GetWorld().input;
+  const HeroInput& in = HeroInput::Of(GetWorld());
   const Vector3 v = XZVelo();
   const float speed = Magnitude(v);
   const Vector3 heading = hero->Forward();
   if (g.stop) {
     bool& stopping = this->*g.stopFlag;
-    if (in.GetKeyUp("W")) {
+    if (in.wReleased) {
       stopping = speed > runSpeed * stopMotionModifier;
       return;
     }
-    if (stopping && in.GetAxisRaw("Horizontal") == 0) {
+    if (stopping && in.horizontalRaw == 0) {
       Fade(g.stop, 0.3f);
       stopping = ClipTime(g.stop) < ClipLength(g.stop) - 0.01f;
-      SetClipSpeed(g.stop, in.GetKey("W") ? 100.0f : 1.0f);  // running on cuts the stop short
+      SetClipSpeed(g.stop, in.wHeld ? 100.0f : 1.0f);  // running on cuts the stop short
       return;
     }
   }
   if (speed < walkSpeed) {
     if (Angle(lastRootForward, heading) > 1.0f) {  // turning on the spot
-      const float mouse = in.GetAxisRaw("Mouse X");
+      const float mouse = in.mouseXRaw;
       if (mouse < 0)
         Fade(g.turnL, 0.4f);
       else if (mouse > 0)
@@ -392,7 +393,7 @@ void HeroAnim::Locomote(const Gait& g) {
     }
     return;
   }
-  const float backward = g.backByInput && in.GetAxisRaw("Vertical") >= 0 ? 140.0f : 91.0f;
+  const float backward = g.backByInput && in.verticalRaw >= 0 ? 140.0f : 91.0f;
   const float clipSpeed = Angle(heading, v) > backward ? -g.clipSpeed : g.clipSpeed;
   SetClipSpeed(g.walk, clipSpeed);
   if (g.jog) SetClipSpeed(g.jog, clipSpeed);

@@ -1,5 +1,6 @@
 // Weapon cycling, drawing and holstering, the unarmed actions and the sword combos.
 #include "hero/HeroAnim.h"
+#include "hero/HeroInput.h"
 #include "hero/HeroMotor.h"
 #include "platform/core/World.h"
 
@@ -147,15 +148,15 @@ void HeroAnim::AtT() { SetActive(Level(meleeHit), false); }
 // ---- unarmed
 
 void HeroAnim::UnarmedLogic() {
-  const Input& in = GetWorld().input;
-  if (in.GetButtonDown("Fire1")) {
+  const HeroInput& in = HeroInput::Of(GetWorld());
+  if (in.down.fire1) {
     if (actionState != ActionState::Unarmed_L1)
       actionState = ActionState::Unarmed_L1;
     else if (ClipTime(aC) > 0.4f)
       actionState = ActionState::Unarmed_L2;
     return;
   }
-  if (in.GetButtonDown("Fire2")) {
+  if (in.down.fire2) {
     if (actionState == ActionState::Unarmed_R1) {
       if (ClipTime(aC) > 0.4f) actionState = ActionState::Unarmed_R2;
     } else if (actionState != ActionState::Unarmed_R2) {
@@ -163,12 +164,14 @@ void HeroAnim::UnarmedLogic() {
     }
     return;
   }
-  static const std::pair<const char*, ActionState> keys[] = {
-      {"T", ActionState::ThrowShuriken}, {"B", ActionState::PullLever}, {"N", ActionState::PushButton},
-      {"G", ActionState::Dance1},        {"H", ActionState::Dance2},    {"J", ActionState::Dance3},
+  using Pressed = HeroInput::Pressed;
+  static const std::pair<bool Pressed::*, ActionState> keys[] = {
+      {&Pressed::t, ActionState::ThrowShuriken}, {&Pressed::b, ActionState::PullLever},
+      {&Pressed::n, ActionState::PushButton},    {&Pressed::g, ActionState::Dance1},
+      {&Pressed::h, ActionState::Dance2},        {&Pressed::j, ActionState::Dance3},
   };
   for (const auto& [key, action] : keys)
-    if (in.GetKeyDown(key)) {
+    if (in.down.*key) {
       actionState = action;
       return;
     }
@@ -213,7 +216,7 @@ void HeroAnim::SwordMovement() {
 
 void HeroAnim::SwordLogic() {
   // Without a listener (the weapon trail) the right combo stays off.
-  if (doMeleeDel.Count() == 0 || !GetWorld().input.GetButtonDown("Fire2")) return;
+  if (doMeleeDel.Count() == 0 || !HeroInput::Of(GetWorld()).down.fire2) return;
   static const Combo right{{ActionState::Attack_R1, ActionState::Attack_R2, ActionState::Attack_R3},
                            {"Atk_R1", "Atk_R2", "Atk_R3"}};
   if (const char* step = AdvanceSwordCombo(right)) doMeleeDel.Raise(step);

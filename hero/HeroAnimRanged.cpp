@@ -1,5 +1,6 @@
 // The bow, the rifle and the pistol in hand: their locomotion clips and their actions.
 #include "hero/HeroAnim.h"
+#include "hero/HeroInput.h"
 #include "platform/core/World.h"
 
 namespace sg {
@@ -31,16 +32,16 @@ void HeroAnim::PistolMovement() {
 void HeroAnim::FirearmMovement(const Firearm& w) {
   if (actionState == ActionState::None && evadeState == EvadeState::None) Locomote(w.gait);
   if (aC.empty()) return;
-  const Input& in = GetWorld().input;
+  const HeroInput& in = HeroInput::Of(GetWorld());
   const char* clip = nullptr;
-  if (in.GetButton("Fire1")) {
+  if (in.fire1Held) {
     actionState = w.shootState;
     if (doSpeedDel.Count() > 0) doSpeedDel.Raise(0.0f);  // hold still while firing
     clip = w.shoot;
-  } else if (in.GetKeyDown("C")) {
+  } else if (in.down.c) {
     actionState = w.drawState;
     clip = w.draw;
-  } else if (in.GetKeyDown("R")) {
+  } else if (in.down.r) {
     actionState = w.reloadState;
     clip = w.reload;
   } else if (actionState == w.shootState) {
@@ -67,12 +68,12 @@ void HeroAnim::BowMovement() {
                          true,         true};
   if (actionState == ActionState::None && evadeState == EvadeState::None) Locomote(gait);
   if (aC.empty()) return;
-  const Input& in = GetWorld().input;
+  const HeroInput& in = HeroInput::Of(GetWorld());
   const char* clip = nullptr;
-  if (in.GetButtonDown("Fire1") && !Playing("bow_shoot")) {
+  if (in.down.fire1 && !Playing("bow_shoot")) {
     actionState = ActionState::ShootBow;  // the speed sender holds the hero while shooting
     clip = "bow_shoot";
-  } else if (in.GetKeyDown("C")) {
+  } else if (in.down.c) {
     actionState = ActionState::DrawBow;
     clip = "bow_draw";
   } else if (actionState == ActionState::DrawBow) {

@@ -7,7 +7,10 @@
 //              the mode keys down.leftShift/x/v/c/q; each physics step moveHorizontal,
 //              moveVertical, jumpHeld, fire1Held, wReleased
 //   climbing   moveHorizontal, moveVertical, pull, down.e, eHeld
-//   animation  moveHorizontal, moveVertical (the climbing clips)
+//   animation  moveHorizontal, moveVertical (the climbing clips); horizontalRaw, verticalRaw
+//              (leaning), wReleased, wHeld (stopping), mouseXRaw (turning on the spot),
+//              shiftHeld (the sprint jump), down.fire1, down.fire2, fire1Held, down.c, down.r,
+//              down.t/b/n/g/h/j (fists, sword, guns, bow, the unarmed actions)
 //   ragdoll    pull, down.e
 //   swimming   Stroke() and SwimTurn(): horizontal, vertical, mouseX; where they are still,
 //              the pads alone (movePad, lookPadHorizontal), so that a phone can swim
@@ -50,13 +53,18 @@ struct HeroInput {
   float horizontal = 0, vertical = 0;        // the smoothed axes as they stand
   float horizontalRaw = 0, verticalRaw = 0;  // -1, 0 or +1
   float mouseX = 0, mouseY = 0, scrollWheel = 0;
+  float mouseXRaw = 0;
   bool fire1Held = false, jumpHeld = false;
+  bool wHeld = false;
   bool shiftHeld = false;  // left Shift
   bool eHeld = false;
   bool wReleased = false;
   struct Pressed {  // went down this frame
     bool w = false, s = false, a = false, d = false;
     bool leftShift = false, x = false, v = false, c = false, q = false, e = false;
+    bool r = false;
+    bool t = false, b = false, n = false, g = false, h = false, j = false;  // the unarmed actions
+    bool fire1 = false, fire2 = false;
     bool one = false, two = false, three = false;
   } down;
 
