@@ -511,8 +511,9 @@ void SceneDrawer::Draw(World& world, int width, int height, GLuint framebuffer, 
   Color bottom = drawSky ? skyMaterial->bottomColor : camera->clearColor;
   const Matrix4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
 
+  // The sky shades every pixel the solid scene leaves, so under a sky only depth needs clearing.
   glClearColor(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(drawSky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // Light from the sky above and bounced off the ground below; dimmer where a sun does the work.
   float ambient = lights.hasSun ? 0.45f : 0.8f;
