@@ -127,19 +127,19 @@ class LevelOneTeaching : public LevelOneScene {
 TEST_F(LevelOneTeaching, EachPromptShowsBeforeItsMoveAndGoesOnceDone) {
   std::vector<Shown> seen = Run({13.0f, 67.0f}, 28.0f);  // both gaps
   EXPECT_EQ(Order(seen), (std::vector<std::string>{"Hold W or ^ to run", "Run through the star",
-                                                   "Gap! Press Jump (Space)", "Run to the flag"}));
+                                                   "Gap! Hold Jump (Space)", "Run to the flag"}));
   float starPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Run through the star"; });
   float firstStar = FirstTime(seen, [](const Shown& s) { return s.stars == 1; });
   EXPECT_GE(starPrompt, 0);
   EXPECT_LT(starPrompt, firstStar);
-  float gapPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Gap! Press Jump (Space)"; });
+  float gapPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Gap! Hold Jump (Space)"; });
   float atTheGap = FirstTime(seen, [](const Shown& s) { return s.z >= gapEdge; });
   EXPECT_GE(gapPrompt, 0);
   EXPECT_GE(atTheGap - gapPrompt, 1.5f) << "the gap's prompt comes in time to read it";
   // Gone once the gap is jumped: hidden well before the far floor's middle.
   for (const Shown& s : seen) {
     if (s.z > 20.0f) {
-      EXPECT_NE(s.text, "Gap! Press Jump (Space)") << s.time;
+      EXPECT_NE(s.text, "Gap! Hold Jump (Space)") << s.time;
     }
   }
   EXPECT_TRUE(Active("HUD/LevelCompletePanel"));
@@ -149,7 +149,7 @@ TEST_F(LevelOneTeaching, EachPromptShowsBeforeItsMoveAndGoesOnceDone) {
 
 TEST_F(LevelOneTeaching, HoldingForwardIsWarnedOfTheGapBeforeItFalls) {
   std::vector<Shown> seen = Run({}, 8.0f);
-  float gapPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Gap! Press Jump (Space)"; });
+  float gapPrompt = FirstTime(seen, [](const Shown& s) { return s.text == "Gap! Hold Jump (Space)"; });
   float atTheGap = FirstTime(seen, [](const Shown& s) { return s.z >= gapEdge; });
   EXPECT_GE(gapPrompt, 0);
   EXPECT_GE(atTheGap - gapPrompt, 1.5f);
