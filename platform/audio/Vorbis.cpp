@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY  // the decoder's code is in the stb library
 #include <stb/stb_vorbis.h>
+
+#include "platform/core/FileBytes.h"
 
 namespace sg {
 
@@ -61,9 +61,9 @@ std::shared_ptr<AudioClip> LoadOgg(const std::filesystem::path& file, const std:
     if (error) *error = file.string() + ": " + what;
     return nullptr;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<std::vector<uint8_t>> read = ReadFileBytes(file);
+  if (!read) return fail("cannot be read");
+  const std::vector<uint8_t>& bytes = *read;
   if (bytes.size() < 4 || !std::equal(bytes.begin(), bytes.begin() + 4, "OggS")) return fail("not an Ogg file");
   if (std::string fault = PageFault(bytes); !fault.empty()) return fail(fault);
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/core/FileBytes.h"
 #include "platform/math/BitCast.h"
 
 namespace sg {
@@ -41,9 +41,9 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, const std:
     if (error) *error = file.string() + ": " + what;
     return nullptr;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<std::vector<uint8_t>> read = ReadFileBytes(file);
+  if (!read) return fail("cannot be read");
+  const std::vector<uint8_t>& bytes = *read;
   if (bytes.size() < 12 || !std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") ||
       !std::equal(bytes.begin() + 8, bytes.begin() + 12, "WAVE"))
     return fail("not a RIFF WAVE file");

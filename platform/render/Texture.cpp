@@ -3,12 +3,11 @@
 #include <fmt/format.h>
 #include <stb/stb_image.h>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <unordered_map>
 
 #include "platform/core/ContentName.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/SceneLoader.h"
 
 namespace sg {
@@ -24,14 +23,13 @@ class TextureCache : public WorldSystem {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string name, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+  if (!bytes) {
     if (error) *error = file.string() + ": cannot be read";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string e;
-  std::shared_ptr<Texture> texture = Decode(bytes.data(), bytes.size(), std::move(name), &e);
+  std::shared_ptr<Texture> texture = Decode(bytes->data(), bytes->size(), std::move(name), &e);
   if (!texture && error) *error = file.string() + ": " + e;
   return texture;
 }
